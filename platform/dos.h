@@ -1,0 +1,59 @@
+// DOS: drives mapped to host folders (MIBO_DRIVES, default C=$HOME;Z=/), a
+// current directory per drive, case-insensitive names with \ or /, binary files,
+// time stamps, the environment and exec in overlay mode. Owns the drive table
+// and the current drive and directories.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+constexpr int DOS_MAX_PATH = 80;
+
+// Reads MIBO_DRIVES and takes the current drive and directory from the host's
+// working folder. Called by pc_start; tests may call it again after changing
+// the environment.
+void dos_init();
+
+// The host path a DOS name stands for ("c:\MIBO\mibo.def", "a:setup.exe",
+// "..\x"). Each component is looked up exactly, then without regard to case;
+// a component that does not exist keeps the spelling given (for new files).
+// false for an unmapped drive or a missing folder on the way.
+bool dos_host_path(const char* dos_name, std::string* host_path);
+
+// fopen with a DOS name; always binary. nullptr as fopen fails.
+FILE* dos_fopen(const char* name, const char* mode);
+long dos_filelength(FILE* file);
+// 0 when the file or directory exists (access(name, 0)).
+int dos_access(const char* name);
+int dos_unlink(const char* name);
+int dos_mkdir(const char* name);
+bool dos_is_directory(const char* name);
+
+// Packed DOS date and time stamps.
+struct DosFileTime {
+  uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
+  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+};
+int dos_getftime(FILE* file, DosFileTime* stamp);
+int dos_setftime(FILE* file, const DosFileTime* stamp);
+
+// Current drive: 0 = A, 1 = B, 2 = C ...
+int dos_getdisk();
+// Returns the number of drives; an unmapped drive is not selected.
+int dos_setdisk(int drive);
+// The current directory of drive (0 = current, 1 = A, ...) without drive and
+// leading backslash, as getcurdir gives it ("" at the root). 0 or -1.
+int dos_getcurdir(int drive, char* directory, int size);
+// "C:\MIBO" style current path of the current drive.
+int dos_getcwd(char* path, int size);
+// Changes the current directory of the drive named in path (or the current
+// drive), not the current drive itself. 0 or -1.
+int dos_chdir(const char* path);
+
+const char* dos_getenv(const char* name);
+
+// Executes program in place of the caller (overlay mode) with argv as the C
+// run-time would have split its command tail. Changes the host's working
+// folder to the current DOS directory first. Returns only when the start
+// failed (-1).
+int dos_exec_overlay(const char* program, char* const argv[]);

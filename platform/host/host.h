@@ -1,0 +1,24 @@
+// The two hosts the PC runs on, as pc.cpp dispatches to them: the window host
+// (SDL2) for people and the script host for tests, demos and snapshots. Only
+// this folder meets the real machine's screen, mouse, keyboard and clock.
+#pragma once
+#include <cstdint>
+
+// Each returns 0 on success, -1 with a message on standard error.
+int window_host_start(const char* program_name);
+// waiting: the program waits for input (read_key with an empty buffer).
+void window_host_poll(bool waiting);
+void window_host_stop();
+uint64_t window_host_clock_ms();
+
+int script_host_start(const char* program_name, const char* script_path);
+void script_host_poll(bool waiting);
+void script_host_stop();
+uint64_t script_host_clock_ms();
+
+// Set by a host (window closed) or by the SIGTERM / SIGINT handler.
+extern volatile bool pc_end_flag;
+
+// Writes the screen (without the mouse cursor) as a 640 x 480 RGB PNG.
+// An EGA screen of 350 lines is written with black below. 0 or -1.
+int png_write_screen(const char* path);

@@ -1,0 +1,25 @@
+// The PC as a whole: starting the host (window or script, MIBO_HOST), the one
+// polling call every loop makes, the clock that drives the tick count, and an
+// orderly end when the window is closed or the process is asked to stop.
+#pragma once
+#include <cstdint>
+
+// Starts the host chosen by MIBO_HOST (window by default, script with
+// MIBO_SCRIPT=FILE). Returns 0, or -1 with a message on standard error.
+int pc_start(const char* program_name);
+// Ends the host: the script host saves its place for the next run (FILE.pos).
+// Called at exit and before an exec in overlay mode.
+void pc_stop();
+
+// Lets the host run: takes real events, calls the mouse handler, presents the
+// picture when it changed, and sleeps a little when nothing happens.
+void pc_poll();
+// The same for a loop that is waiting for input (read_key with an empty buffer).
+void pc_poll_waiting();
+
+// Milliseconds on the platform's clock: virtual under the script host.
+uint64_t pc_clock_ms();
+
+// True once the user closed the window or the process got SIGTERM or SIGINT.
+// The program then ends in order, writing its state back as at a normal quit.
+bool pc_end_requested();
