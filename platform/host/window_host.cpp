@@ -1,0 +1,220 @@
+// The window host: an SDL2 window showing display memory integer-scaled, the
+// host's mouse and keyboard turned into driver events and BIOS keystrokes, the
+// click tone, and sleeping while nothing happens so an idle window costs almost
+// no CPU. Owns the SDL window, its picture surface and the presenting state.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host/host.h"
+#include "platform/host/window_parts.h"
+#include "platform/mouse.h"
+#include "platform/vga.h"
+
+namespace {
+
+constexpr int PICTURE_WIDTH = 640;
+constexpr int PICTURE_HEIGHT = 480;
+// At most 60 pictures a second.
+constexpr uint64_t PRESENT_INTERVAL_MS = 16;
+// Nothing came in: a loop that spins on the platform sleeps this long each
+// pass, steadily, so that loops counting passes (the caret) keep their pace.
+constexpr int SPIN_SLEEP_MS = 2;
+// A loop that did this much work since its last pass is busy, not spinning.
+constexpr uint64_t BUSY_WORK_MS = 2;
+// The program waits for a key: the host sleeps until an event or this long.
+constexpr int WAITING_SLEEP_MS = 20;
+
+struct WindowHost {
+  SDL_Window* window = nullptr;
+  SDL_Surface* picture = nullptr;     // 640 x 480 RGB888, composed before each present
+  WindowLayout layout;                // the picture's place in the window surface
+  bool layout_changed = true;         // the surface was resized: paint the borders
+  bool must_present = true;           // first frame, expose, resize
+  uint32_t shown_vga_changes = 0;     // vga_change_count of the picture on screen
+  uint32_t shown_cursor_changes = 0;  // mouse_driver_change_count of the picture on screen
+  uint64_t last_present_ms = 0;
+  uint64_t last_poll_end_ms = 0;      // when the program got control back last time
+  uint32_t vga_changes_at_last_poll = 0;
+  bool report_first_frame = false;    // MIBO_REPORT_FIRST_FRAME: stamp of the first present
+  bool fullscreen = false;
+};
+
+WindowHost host;
+
+uint64_t monotonic_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+// The scale the window opens with: MIBO_SCALE, or the largest that fits the
+// desktop with room for the title bar.
+int choose_scale() {
+  const char* wanted = getenv("MIBO_SCALE");
+  if (wanted != nullptr && wanted[0] != '\0') {
+    int scale = atoi(wanted);
+    if (scale >= 1 && scale <= 16) return scale;
+    fprintf(stderr, "MIBO_SCALE=%s is not a scale from 1 to 16; choosing one\n", wanted);
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  constexpr int TITLE_BAR = 40;
+  int scale = std::min(usable.w / PICTURE_WIDTH, (usable.h - TITLE_BAR) / PICTURE_HEIGHT);
+  return scale < 1 ? 1 : scale;
+}
+
+// A window position in picture coordinates (0-639, 0-479).
+void picture_point(int window_x, int window_y, int* x, int* y) {
+  int scale = host.layout.scale;
+  *x = std::clamp((window_x - host.layout.x) / scale, 0, PICTURE_WIDTH - 1);
+  *y = std::clamp((window_y - host.layout.y) / scale, 0, PICTURE_HEIGHT - 1);
+}
+
+void toggle_fullscreen() {
+  host.fullscreen = !host.fullscreen;
+  SDL_SetWindowFullscreen(host.window, host.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  host.layout_changed = true;
+  host.must_present = true;
+}
+
+// Handles one event; false for events of no interest (they do not count as news).
+bool handle_event(const SDL_Event& event) {
+  int x = 0;
+  int y = 0;
+  switch (event.type) {
+    case SDL_QUIT:  // the window was closed
+      pc_end_flag = true;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) host.layout_changed = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) window_keys_resync();
+      host.must_present = true;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (window_key_event(event.key) == WindowKeyAction::toggle_fullscreen) toggle_fullscreen();
+      return true;
+    case SDL_MOUSEMOTION:
+      picture_point(event.motion.x, event.motion.y, &x, &y);
+      mouse_driver_motion(x, y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return false;
+      picture_point(event.button.x, event.button.y, &x, &y);
+      mouse_driver_button(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN,
+                          x, y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool take_events() {
+  bool news = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) news |= handle_event(event);
+  return news;
+}
+
+bool picture_changed() {
+  return host.must_present || vga_change_count != host.shown_vga_changes ||
+         mouse_driver_change_count != host.shown_cursor_changes;
+}
+
+void present(uint64_t now_ms) {
+  SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+  if (surface == nullptr) return;
+  host.layout = window_layout_for(surface->w, surface->h);
+  host.shown_vga_changes = vga_change_count;
+  host.shown_cursor_changes = mouse_driver_change_count;
+  window_picture_draw(host.picture, surface, host.layout, host.layout_changed);
+  SDL_UpdateWindowSurface(host.window);
+  if (host.report_first_frame) {
+    host.report_first_frame = false;
+    fprintf(stderr, "first frame presented at %llu ns\n", static_cast<unsigned long long>(monotonic_ns()));
+  }
+  host.layout_changed = false;
+  host.must_present = false;
+  host.last_present_ms = now_ms;
+}
+
+// Presents a changed picture unless the last one was too recent; returns how
+// long until a pending picture is due (0 when none waits).
+uint64_t present_if_due() {
+  if (!picture_changed()) return 0;
+  uint64_t now_ms = window_host_clock_ms();
+  uint64_t next_ms = host.last_present_ms + PRESENT_INTERVAL_MS;
+  if (now_ms >= next_ms || host.last_present_ms == 0) {
+    present(now_ms);
+    return 0;
+  }
+  return next_ms - now_ms;
+}
+
+}  // namespace
+
+int window_host_start(const char* program_name) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGTERM and SIGINT are the PC's
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
+    return -1;
+  }
+  int scale = choose_scale();
+  host.window = SDL_CreateWindow(program_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  host.picture = SDL_CreateRGBSurfaceWithFormat(0, PICTURE_WIDTH, PICTURE_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
+  if (host.window == nullptr || host.picture == nullptr) {
+    fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
+    window_host_stop();
+    return -1;
+  }
+  SDL_SetWindowMinimumSize(host.window, PICTURE_WIDTH, PICTURE_HEIGHT);
+  SDL_StopTextInput();              // keys are read by position, no input method in between
+  SDL_ShowCursor(SDL_DISABLE);      // the driver's cursor stands in for the host pointer
+  const char* report = getenv("MIBO_REPORT_FIRST_FRAME");
+  host.report_first_frame = report != nullptr && report[0] == '1';
+  host.layout = window_layout_for(PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale);
+  host.layout_changed = true;
+  host.must_present = true;
+  host.last_present_ms = 0;
+  window_keys_resync();
+  return 0;
+}
+
+void window_host_poll(bool waiting) {
+  uint64_t start_ms = window_host_clock_ms();
+  bool busy = start_ms - host.last_poll_end_ms >= BUSY_WORK_MS || vga_change_count != host.vga_changes_at_last_poll;
+  bool news = take_events();
+  window_audio_follow_speaker(start_ms);
+  uint64_t due_ms = present_if_due();
+  if (!news && !pc_end_flag && (waiting || !busy)) {
+    // Nothing happened: sleep until an event comes in, the sleep is over or a
+    // pending picture is due; then take what came.
+    int sleep_ms = waiting ? WAITING_SLEEP_MS : SPIN_SLEEP_MS;
+    if (due_ms != 0 && due_ms < static_cast<uint64_t>(sleep_ms)) sleep_ms = static_cast<int>(due_ms);
+    SDL_WaitEventTimeout(nullptr, sleep_ms);
+    take_events();
+    present_if_due();
+  }
+  host.vga_changes_at_last_poll = vga_change_count;
+  host.last_poll_end_ms = window_host_clock_ms();
+}
+
+void window_host_stop() {
+  window_audio_close();
+  if (host.picture != nullptr) SDL_FreeSurface(host.picture);
+  if (host.window != nullptr) SDL_DestroyWindow(host.window);
+  host.picture = nullptr;
+  host.window = nullptr;
+  SDL_Quit();
+}
+
+uint64_t window_host_clock_ms() {
+  return monotonic_ns() / 1000000u;
+}

@@ -1,0 +1,39 @@
+// The window host's pieces as they call one another: the keyboard
+// (window_keys.cpp), the click tone (window_audio.cpp) and the picture with the
+// driver's cursor (window_picture.cpp), driven by window_host.cpp.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+// What a host key asks of the window itself rather than of the program.
+enum class WindowKeyAction {
+  none,               // the key went to the BIOS (or was only a modifier)
+  toggle_fullscreen,  // Alt+Enter
+};
+
+// Turns one host key event into BIOS keystrokes and shift flags.
+WindowKeyAction window_key_event(const SDL_KeyboardEvent& event);
+// Puts the shift flags to what SDL knows now (after the window regains focus).
+void window_keys_resync();
+
+// Follows the speaker: a square wave while bios_speaker_hz() is not 0. Opens the
+// audio device at the first tone; without one the tone is silently skipped.
+void window_audio_follow_speaker(uint64_t now_ms);
+void window_audio_close();
+
+// Where the 640 x 480 picture lies in the window surface: the largest integer
+// scale that fits, centred.
+struct WindowLayout {
+  int scale = 1;
+  int x = 0;
+  int y = 0;
+};
+WindowLayout window_layout_for(int surface_width, int surface_height);
+
+// Composes display memory and, when the driver shows it, the arrow cursor at
+// the driver's position into picture (640 x 480, SDL_PIXELFORMAT_RGB888),
+// then draws it scaled into surface. clear_borders paints the surface black
+// around the picture (after a resize).
+void window_picture_draw(SDL_Surface* picture, SDL_Surface* surface, const WindowLayout& layout,
+                         bool clear_borders);
