@@ -92,7 +92,7 @@ int load_menu_file() {
   menu_file.header = {1, 5, 0, 0, 0};
   read_at(0, &menu_file.header, sizeof menu_file.header);
   menu_file.count_on_disk = menu_file.header.item_count;
-  int16_t count = std::clamp<int16_t>(menu_file.header.item_count, 0, MAX_TOP_ITEMS);
+  int16_t count = std::clamp(int16_t(menu_file.header.item_count), int16_t(0), int16_t(MAX_TOP_ITEMS));
   menu_file.header.item_count = count;
   menu_file.item_count = count;
   read_at(MENU_TABLE_OFFSET, menu_file.items, count * sizeof(MenuItem));

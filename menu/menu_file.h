@@ -12,6 +12,9 @@ constexpr int MAX_GROUP_ITEMS = 8;   // members in one group block
 constexpr int MENU_TITLE_MAX = 12;   // bytes of a title before its NUL
 constexpr int MENU_PATH_MAX = 40;    // bytes of workdir or program before its NUL
 
+// The file records are packed: their 16-bit fields may lie at odd addresses,
+// so read them by value (int(item.member_count)); never bind a reference or a
+// pointer to one.
 #pragma pack(push, 1)
 // One registered program or group, the same in the file and in memory.
 struct MenuItem {
