@@ -19,6 +19,9 @@ void pc_poll_waiting();
 
 // Milliseconds on the platform's clock: virtual under the script host.
 uint64_t pc_clock_ms();
+// Milliseconds since midnight, for the tick count: under the script host virtual
+// time 0 is midnight; under the window host it is the local time of day.
+uint64_t pc_time_of_day_ms();
 
 // True once the user closed the window or the process got SIGTERM or SIGINT.
 // The program then ends in order, writing its state back as at a normal quit.

@@ -1,0 +1,87 @@
+// The BIOS services of the PC: the keyboard's 16-place type-ahead buffer with
+// the shift flags each keystroke was typed with, the tick count since midnight,
+// the millisecond delay and the speaker. Owns the BiosKeyboard record and the
+// speaker state (the serial ports live in serial.cpp).
+#include "platform/bios.h"
+
+#include "platform/pc.h"
+
+namespace {
+
+constexpr int KEY_BUFFER_PLACES = 16;
+constexpr uint16_t KEY_ESC = 0x011B;
+// The tick rate: the timer chip's 1193182 Hz divided by 65536.
+constexpr uint64_t TIMER_HZ = 1193182;
+constexpr uint64_t TICK_DIVISOR = 65536;
+
+struct BufferedKey {
+  uint16_t key = 0;    // scan code * 256 + ASCII
+  uint8_t flags = 0;   // shift flags while the key went down
+};
+
+// The keyboard as the BIOS keeps it: a ring of keystrokes and the shift flags.
+struct BiosKeyboard {
+  BufferedKey places[KEY_BUFFER_PLACES];
+  int head = 0;          // next keystroke to read
+  int count = 0;         // keystrokes waiting
+  uint8_t shift_flags = 0;  // what service 2 reports
+};
+
+BiosKeyboard keyboard;
+unsigned speaker_hz = 0;  // the tone sounding, 0 for silence
+
+}  // namespace
+
+uint16_t bios_key_read() {
+  while (keyboard.count == 0) {
+    if (pc_end_requested()) {
+      // The user closed the window: an empty buffer gives Esc, so that every
+      // modal screen backs out to the event loop, which then ends in order.
+      pc_poll();
+      return KEY_ESC;
+    }
+    pc_poll_waiting();
+  }
+  const BufferedKey& taken = keyboard.places[keyboard.head];
+  keyboard.head = (keyboard.head + 1) % KEY_BUFFER_PLACES;
+  keyboard.count--;
+  keyboard.shift_flags = taken.flags;
+  return taken.key;
+}
+
+bool bios_key_peek(uint16_t* key) {
+  pc_poll();
+  if (keyboard.count == 0) return false;
+  *key = keyboard.places[keyboard.head].key;
+  return true;
+}
+
+uint8_t bios_shift_flags() { return keyboard.shift_flags; }
+
+uint32_t bios_ticks() {
+  pc_poll();
+  return static_cast<uint32_t>(pc_time_of_day_ms() * TIMER_HZ / (TICK_DIVISOR * 1000));
+}
+
+void bios_delay_ms(uint32_t ms) {
+  uint64_t start_ms = pc_clock_ms();
+  while (pc_clock_ms() - start_ms < ms && !pc_end_requested()) pc_poll();
+}
+
+void bios_sound(unsigned hz) { speaker_hz = hz; }
+
+void bios_nosound() { speaker_hz = 0; }
+
+void bios_key_push(uint16_t key, uint8_t flags) {
+  if (keyboard.count == KEY_BUFFER_PLACES) return;  // full: the keystroke is lost
+  BufferedKey& place = keyboard.places[(keyboard.head + keyboard.count) % KEY_BUFFER_PLACES];
+  place.key = key;
+  place.flags = flags;
+  keyboard.count++;
+}
+
+void bios_set_shift_flags(uint8_t flags) { keyboard.shift_flags = flags; }
+
+int bios_keys_waiting() { return keyboard.count; }
+
+unsigned bios_speaker_hz() { return speaker_hz; }

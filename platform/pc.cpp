@@ -1,0 +1,128 @@
+// The PC as a whole: picks the host (MIBO_HOST: window by default, or script
+// with MIBO_SCRIPT), sets up DOS and the mouse driver, dispatches every poll to
+// the host and keeps the orderly end asked for by a signal or a closed window.
+// Owns the PcState record and pc_end_flag.
+#include "platform/pc.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos.h"
+#include "platform/host/host.h"
+#include "platform/mouse.h"
+
+volatile bool pc_end_flag = false;
+
+namespace {
+
+constexpr uint64_t DAY_MS = 24ull * 60 * 60 * 1000;
+
+enum class Host {
+  none,    // no host started (tests of the platform itself): time passes 1 ms a poll
+  window,  // the SDL window
+  script,  // the script host with virtual time
+};
+
+struct PcState {
+  Host host = Host::none;
+  bool stop_registered = false;  // pc_stop is in the atexit list
+  uint64_t idle_clock_ms = 0;    // the clock while no host runs
+  uint64_t day_start_ms = 0;     // the time of day when the window host's clock read 0
+};
+
+PcState pc;
+
+void request_end(int) { pc_end_flag = true; }
+
+// The local time of day in milliseconds now.
+uint64_t local_time_of_day_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  time_t seconds = now.tv_sec;
+  tm local{};
+  localtime_r(&seconds, &local);
+  uint64_t day_seconds = static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec;
+  return day_seconds * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+}
+
+void stop_at_exit() { pc_stop(); }
+
+}  // namespace
+
+int pc_start(const char* program_name) {
+  if (pc.host != Host::none) return 0;
+  const char* host_name = std::getenv("MIBO_HOST");
+  const char* mouse = std::getenv("MIBO_MOUSE");
+  mouse_driver_set_installed(!(mouse != nullptr && std::strcmp(mouse, "none") == 0));
+  dos_init();
+  pc_end_flag = false;
+  std::signal(SIGTERM, request_end);
+  std::signal(SIGINT, request_end);
+  if (host_name == nullptr || host_name[0] == 0 || std::strcmp(host_name, "window") == 0) {
+    if (window_host_start(program_name) != 0) return -1;
+    pc.host = Host::window;
+    uint64_t clock_ms = window_host_clock_ms();
+    pc.day_start_ms = (local_time_of_day_ms() + DAY_MS - clock_ms % DAY_MS) % DAY_MS;
+  } else if (std::strcmp(host_name, "script") == 0) {
+    const char* script = std::getenv("MIBO_SCRIPT");
+    if (script == nullptr || script[0] == 0) {
+      std::fprintf(stderr, "%s: MIBO_HOST=script needs MIBO_SCRIPT=FILE\n", program_name);
+      return -1;
+    }
+    if (script_host_start(program_name, script) != 0) return -1;
+    pc.host = Host::script;
+  } else {
+    std::fprintf(stderr, "%s: MIBO_HOST=%s: not a host (window or script)\n", program_name, host_name);
+    return -1;
+  }
+  if (!pc.stop_registered) {
+    std::atexit(stop_at_exit);
+    pc.stop_registered = true;
+  }
+  return 0;
+}
+
+void pc_stop() {
+  Host stopping = pc.host;
+  if (stopping == Host::none) return;
+  // The clock goes on from where the host left it, for code that still runs.
+  pc.idle_clock_ms = pc_clock_ms();
+  pc.host = Host::none;
+  if (stopping == Host::window) window_host_stop();
+  if (stopping == Host::script) script_host_stop();
+}
+
+void pc_poll() {
+  switch (pc.host) {
+    case Host::none: pc.idle_clock_ms++; break;
+    case Host::window: window_host_poll(false); break;
+    case Host::script: script_host_poll(false); break;
+  }
+}
+
+void pc_poll_waiting() {
+  switch (pc.host) {
+    case Host::none: pc.idle_clock_ms++; break;
+    case Host::window: window_host_poll(true); break;
+    case Host::script: script_host_poll(true); break;
+  }
+}
+
+uint64_t pc_clock_ms() {
+  switch (pc.host) {
+    case Host::none: return pc.idle_clock_ms;
+    case Host::window: return window_host_clock_ms();
+    case Host::script: return script_host_clock_ms();
+  }
+  return 0;
+}
+
+uint64_t pc_time_of_day_ms() {
+  uint64_t offset_ms = pc.host == Host::window ? pc.day_start_ms : 0;
+  return (offset_ms + pc_clock_ms()) % DAY_MS;
+}
+
+bool pc_end_requested() { return pc_end_flag; }
