@@ -142,17 +142,36 @@ uint16_t serial_status(SerialPort& com) {
   return static_cast<uint16_t>(line << 8 | serial_modem_status(com));
 }
 
+enum class LineWait {
+  ready,      // the tty can take or give a byte
+  timed_out,  // nothing within the BIOS's time-out
+  gone,       // the device hung up
+};
+
 // Waits until the tty is ready for events (POLLIN or POLLOUT), letting the
-// host run, for at most the BIOS's time-out. False on time-out.
-bool serial_wait(int fd, short events) {
+// host run, for at most the BIOS's time-out.
+LineWait serial_wait(int fd, short events) {
   uint64_t start_ms = pc_clock_ms();
   for (;;) {
     pollfd ready{fd, events, 0};
-    if (poll(&ready, 1, 1) > 0 && (ready.revents & events)) return true;
-    if (pc_end_requested()) return false;
+    if (poll(&ready, 1, 1) > 0) {
+      if (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) return LineWait::gone;
+      if (ready.revents & events) return LineWait::ready;
+    }
+    if (pc_end_requested()) return LineWait::timed_out;
     pc_poll();
-    if (pc_clock_ms() - start_ms >= SERIAL_TIMEOUT_MS) return false;
+    if (pc_clock_ms() - start_ms >= SERIAL_TIMEOUT_MS) return LineWait::timed_out;
   }
+}
+
+// False (and the port closed) when the device hung up since the last call.
+bool serial_attached(SerialPort& com) {
+  pollfd state{com.fd, 0, 0};
+  if (poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    serial_close(com);
+    return false;
+  }
+  return true;
 }
 
 // Service 0: bits 7-5 speed, bits 4-3 parity (x0 none, 01 odd, 11 even),
@@ -178,37 +197,29 @@ uint16_t serial_initialise(SerialPort& com, uint8_t parameters) {
 // keeps the byte.
 uint16_t serial_send(SerialPort& com, uint8_t byte) {
   uint8_t data = byte & com.word_mask;
-  bool sent = false;
   for (;;) {
     ssize_t written = write(com.fd, &data, 1);
-    if (written == 1) {
-      sent = true;
-      break;
-    }
-    if (written < 0 && errno != EAGAIN && errno != EINTR) {
-      serial_close(com);
-      return static_cast<uint16_t>(LINE_TIMEOUT << 8 | byte);
-    }
-    if (!serial_wait(com.fd, POLLOUT)) break;
+    if (written == 1) return static_cast<uint16_t>(serial_line_status(com) << 8 | byte);
+    LineWait wait = LineWait::gone;
+    if (written == 0 || errno == EAGAIN || errno == EINTR) wait = serial_wait(com.fd, POLLOUT);
+    if (wait == LineWait::gone) serial_close(com);
+    if (wait != LineWait::ready) return static_cast<uint16_t>(LINE_TIMEOUT << 8 | byte);
   }
-  uint8_t line = serial_line_status(com);
-  if (!sent) line |= LINE_TIMEOUT;
-  return static_cast<uint16_t>(line << 8 | byte);
 }
 
-// Service 2: AL the byte and AH 0, or AH bit 7 when none came in time.
+// Service 2: AL the byte and AH 0, or AH bit 7 when none came in time. In raw
+// mode a read without data gives nothing at once; the wait tells a quiet line
+// from one that hung up.
 uint16_t serial_receive(SerialPort& com) {
   for (;;) {
     uint8_t byte = 0;
     ssize_t got = read(com.fd, &byte, 1);
     if (got == 1) return byte & com.word_mask;
-    if (got < 0 && errno != EAGAIN && errno != EINTR) {
-      serial_close(com);
-      break;
-    }
-    if (!serial_wait(com.fd, POLLIN)) break;
+    LineWait wait = LineWait::gone;
+    if (got == 0 || errno == EAGAIN || errno == EINTR) wait = serial_wait(com.fd, POLLIN);
+    if (wait == LineWait::gone) serial_close(com);
+    if (wait != LineWait::ready) return static_cast<uint16_t>(LINE_TIMEOUT << 8);
   }
-  return static_cast<uint16_t>(LINE_TIMEOUT << 8);
 }
 
 }  // namespace
@@ -217,6 +228,7 @@ uint16_t bios_serial(int port, int service, uint8_t value) {
   // A port with nothing attached: every service times out.
   if (port < 0 || port >= SERIAL_PORTS || !serial_open(port)) return LINE_TIMEOUT << 8;
   SerialPort& com = serial_ports[port];
+  if (!serial_attached(com)) return LINE_TIMEOUT << 8;
   switch (service) {
     case 0: return serial_initialise(com, value);  // initialise
     case 1: return serial_send(com, value);        // send a character
