@@ -1,0 +1,502 @@
+// DOS on the host machine: drive letters mapped to host folders, a current
+// directory per drive, names looked up without regard to case, binary files,
+// packed time stamps, the environment and exec in overlay mode.
+// Owns the drive table and the current drive (DosState, one instance).
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace {
+
+constexpr int DOS_DRIVES = 26;  // A: ... Z:
+
+struct DosDrive {
+  bool mapped = false;               // named in the drive map
+  std::string root;                  // host folder, absolute, no final '/' ("/" itself kept)
+  std::string root_real;             // the same folder with links resolved, to find the start folder
+  std::vector<std::string> current;  // current directory below root, one host spelling a component
+};
+
+struct DosState {
+  bool initialised = false;  // dos_init ran (every call makes sure it did)
+  DosDrive drives[DOS_DRIVES];
+  int current_drive = 2;  // 0 = A:; C: until the start folder says otherwise
+};
+
+DosState dos;
+
+// A name resolved to its drive and the host spellings of its components.
+struct ResolvedName {
+  int drive = 0;
+  std::vector<std::string> components;
+};
+
+// Whether the last component may be a host program answering to NAME.COM or NAME.EXE.
+enum class ExecutableAlias { no, yes };
+
+void ensure_initialised() {
+  if (!dos.initialised) dos_init();
+}
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool same_ignoring_case(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != 0; ++i)
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  return i == a.size() && b[i] == 0;
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::string host_folder(const std::string& root, const std::vector<std::string>& components, size_t count) {
+  std::string path = root;
+  for (size_t i = 0; i < count; ++i) {
+    if (path.empty() || path.back() != '/') path += '/';
+    path += components[i];
+  }
+  return path;
+}
+
+std::string host_path_of(const ResolvedName& name) {
+  return host_folder(dos.drives[name.drive].root, name.components, name.components.size());
+}
+
+// Takes away final slashes, keeping "/" itself.
+std::string without_final_slash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string host_working_folder() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return std::string();
+  return buffer;
+}
+
+// The host spelling of name inside folder: the exact name when it exists,
+// otherwise an entry equal to it without regard to ASCII case. Of several such
+// entries the first in byte order wins ("README" before "ReadMe" before
+// "readme"), so the choice never depends on the order the folder lists them.
+bool find_entry(const std::string& folder, const std::string& name, std::string* found) {
+  struct stat info;
+  if (lstat((folder + "/" + name).c_str(), &info) == 0) {
+    *found = name;
+    return true;
+  }
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return false;
+  bool any = false;
+  while (const dirent* entry = readdir(listing)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (!same_ignoring_case(name, entry->d_name)) continue;
+    if (!any || std::strcmp(entry->d_name, found->c_str()) < 0) *found = entry->d_name;
+    any = true;
+  }
+  closedir(listing);
+  return any;
+}
+
+bool is_host_program_file(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// NAME.COM or NAME.EXE that is not there: a host program NAME (no extension)
+// in the same folder answers to it.
+bool find_program_alias(const std::string& folder, const std::string& name, std::string* found) {
+  if (name.size() < 5) return false;
+  std::string base = name.substr(0, name.size() - 4);
+  std::string extension = name.substr(name.size() - 4);
+  if (!same_ignoring_case(extension, ".COM") && !same_ignoring_case(extension, ".EXE")) return false;
+  if (base.find('.') != std::string::npos) return false;
+  std::string host_name;
+  if (!find_entry(folder, base, &host_name)) return false;
+  if (host_name.find('.') != std::string::npos) return false;
+  if (!is_host_program_file(folder + "/" + host_name)) return false;
+  *found = host_name;
+  return true;
+}
+
+// Resolves a DOS name ("c:\MIBO\mibo.def", "b:setup.exe", "..\x", "\autoexec.bat").
+// A missing last component keeps the spelling given, for new files. false for
+// an empty name, an unmapped drive, ".." above the root and a missing folder
+// on the way.
+bool resolve(const char* dos_name, ExecutableAlias alias, ResolvedName* out) {
+  ensure_initialised();
+  if (dos_name == nullptr || dos_name[0] == 0) return false;
+  const char* rest = dos_name;
+  int drive = dos.current_drive;
+  char letter = ascii_upper(dos_name[0]);
+  if (letter >= 'A' && letter <= 'Z' && dos_name[1] == ':') {
+    drive = letter - 'A';
+    rest = dos_name + 2;
+  }
+  const DosDrive& mapped = dos.drives[drive];
+  if (!mapped.mapped) return false;
+  ResolvedName name;
+  name.drive = drive;
+  if (!is_separator(rest[0])) name.components = mapped.current;
+
+  std::vector<std::string> given;  // the components as written
+  std::string component;
+  for (const char* p = rest;; ++p) {
+    if (*p == 0 || is_separator(*p)) {
+      if (!component.empty()) given.push_back(component);
+      component.clear();
+      if (*p == 0) break;
+    } else {
+      component += *p;
+    }
+  }
+  for (size_t i = 0; i < given.size(); ++i) {
+    const std::string& part = given[i];
+    bool last = i + 1 == given.size();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (name.components.empty()) return false;  // above the root, as DOS refuses it
+      name.components.pop_back();
+      continue;
+    }
+    std::string folder = host_folder(mapped.root, name.components, name.components.size());
+    std::string found;
+    if (find_entry(folder, part, &found)) {
+      name.components.push_back(found);
+    } else if (last && alias == ExecutableAlias::yes && find_program_alias(folder, part, &found)) {
+      name.components.push_back(found);
+    } else if (last) {
+      name.components.push_back(part);
+    } else {
+      return false;
+    }
+    if (!last) {
+      struct stat info;
+      std::string next = host_folder(mapped.root, name.components, name.components.size());
+      if (stat(next.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    }
+  }
+  *out = name;
+  return true;
+}
+
+bool resolve_host(const char* dos_name, ExecutableAlias alias, std::string* host_path) {
+  ResolvedName name;
+  if (!resolve(dos_name, alias, &name)) return false;
+  *host_path = host_path_of(name);
+  return true;
+}
+
+// One "L=folder" entry of the drive map; anything else is ignored.
+void map_drive(const std::string& entry, const std::string& working_folder) {
+  if (entry.size() < 3 || entry[1] != '=') return;
+  char letter = ascii_upper(entry[0]);
+  if (letter < 'A' || letter > 'Z') return;
+  std::string folder = entry.substr(2);
+  if (folder[0] != '/') folder = working_folder + "/" + folder;
+  DosDrive& drive = dos.drives[letter - 'A'];
+  drive.mapped = true;
+  drive.root = without_final_slash(folder);
+  char real[PATH_MAX];
+  drive.root_real = realpath(drive.root.c_str(), real) != nullptr ? std::string(real) : drive.root;
+  drive.current.clear();
+}
+
+// The drive whose root holds the working folder, the deepest root winning; it
+// becomes current, with the rest of the working folder as its directory.
+void take_start_folder(const std::string& working_folder) {
+  int best = -1;
+  size_t best_length = 0;
+  for (int d = 0; d < DOS_DRIVES; ++d) {
+    const DosDrive& drive = dos.drives[d];
+    if (!drive.mapped) continue;
+    const std::string& root = drive.root_real;
+    bool inside = root == "/" || working_folder == root ||
+                  (working_folder.compare(0, root.size(), root) == 0 && working_folder[root.size()] == '/');
+    if (!inside) continue;
+    size_t length = root == "/" ? 0 : root.size();
+    if (best < 0 || length > best_length) {
+      best = d;
+      best_length = length;
+    }
+  }
+  if (best < 0) {
+    // Outside every drive: C: (or the first mapped drive) at its root.
+    dos.current_drive = 2;
+    if (dos.drives[2].mapped) return;
+    for (int d = 0; d < DOS_DRIVES; ++d) {
+      if (dos.drives[d].mapped) {
+        dos.current_drive = d;
+        break;
+      }
+    }
+    return;
+  }
+  dos.current_drive = best;
+  std::vector<std::string>& current = dos.drives[best].current;
+  std::string rest = working_folder.substr(best_length);
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    if (end > start) current.push_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool open_mode_only_reads(const char* mode) { return mode[0] == 'r' && std::strchr(mode, '+') == nullptr; }
+
+// Splits a command tail the way the C run-time splits it into argv: blanks
+// and tabs separate words, runs of them give no empty words, double quotes
+// group blanks into a word and are removed ("" alone is an empty word).
+std::vector<std::string> split_command_tail(const std::string& tail) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (char c : tail) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+// A file the host can start itself: executable, and a binary or a script.
+bool is_host_executable(const std::string& path) {
+  if (!is_host_program_file(path)) return false;
+  char magic[4] = {};
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t got = read(fd, magic, sizeof magic);
+  close(fd);
+  if (got >= 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0) return true;
+  return got >= 2 && magic[0] == '#' && magic[1] == '!';
+}
+
+}  // namespace
+
+void dos_init() {
+  dos = DosState();
+  dos.initialised = true;
+  std::string working_folder = host_working_folder();
+  const char* map = std::getenv("MIBO_DRIVES");
+  std::string drives_text;
+  if (map != nullptr && map[0] != 0) {
+    drives_text = map;
+  } else {
+    const char* home = std::getenv("HOME");
+    drives_text = std::string("C=") + (home != nullptr && home[0] != 0 ? home : "/") + ";Z=/";
+  }
+  size_t start = 0;
+  while (start <= drives_text.size()) {
+    size_t end = drives_text.find(';', start);
+    if (end == std::string::npos) end = drives_text.size();
+    map_drive(drives_text.substr(start, end - start), working_folder);
+    start = end + 1;
+  }
+  take_start_folder(working_folder);
+}
+
+bool dos_host_path(const char* dos_name, std::string* host_path) {
+  return resolve_host(dos_name, ExecutableAlias::yes, host_path);
+}
+
+FILE* dos_fopen(const char* name, const char* mode) {
+  std::string host;
+  if (mode == nullptr) return nullptr;
+  ExecutableAlias alias = open_mode_only_reads(mode) ? ExecutableAlias::yes : ExecutableAlias::no;
+  if (!resolve_host(name, alias, &host)) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  struct stat info;
+  if (stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EACCES;  // DOS opens no folder as a file
+    return nullptr;
+  }
+  return std::fopen(host.c_str(), mode);
+}
+
+long dos_filelength(FILE* file) {
+  if (file == nullptr) return -1;
+  long position = std::ftell(file);
+  if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+  long length = std::ftell(file);
+  std::fseek(file, position, SEEK_SET);
+  return length;
+}
+
+int dos_access(const char* name) {
+  std::string host;
+  struct stat info;
+  if (!resolve_host(name, ExecutableAlias::yes, &host) || stat(host.c_str(), &info) != 0) return -1;
+  return 0;
+}
+
+int dos_unlink(const char* name) {
+  std::string host;
+  struct stat info;
+  if (!resolve_host(name, ExecutableAlias::no, &host)) return -1;
+  if (lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
+  return unlink(host.c_str()) == 0 ? 0 : -1;
+}
+
+int dos_mkdir(const char* name) {
+  std::string host;
+  if (!resolve_host(name, ExecutableAlias::no, &host)) return -1;
+  return mkdir(host.c_str(), 0777) == 0 ? 0 : -1;
+}
+
+bool dos_is_directory(const char* name) {
+  std::string host;
+  struct stat info;
+  return resolve_host(name, ExecutableAlias::no, &host) && stat(host.c_str(), &info) == 0 &&
+         S_ISDIR(info.st_mode);
+}
+
+int dos_getftime(FILE* file, DosFileTime* stamp) {
+  struct stat info;
+  if (file == nullptr || stamp == nullptr || fstat(fileno(file), &info) != 0) return -1;
+  std::tm local{};
+  if (localtime_r(&info.st_mtime, &local) == nullptr) return -1;
+  int year = local.tm_year + 1900;
+  if (year < 1980) {  // before the first date DOS can hold
+    *stamp = DosFileTime{0, uint16_t(1 << 5 | 1)};
+    return 0;
+  }
+  if (year > 2107) {  // after the last one
+    *stamp = DosFileTime{uint16_t(23 << 11 | 59 << 5 | 29), uint16_t(127 << 9 | 12 << 5 | 31)};
+    return 0;
+  }
+  stamp->time = uint16_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  stamp->date = uint16_t((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  return 0;
+}
+
+int dos_setftime(FILE* file, const DosFileTime* stamp) {
+  if (file == nullptr || stamp == nullptr) return -1;
+  // Data still buffered would be written at close and move the stamp again.
+  if (std::fflush(file) != 0) return -1;
+  std::tm local{};
+  local.tm_year = 1980 + (stamp->date >> 9) - 1900;
+  local.tm_mon = ((stamp->date >> 5) & 15) - 1;
+  local.tm_mday = stamp->date & 31;
+  local.tm_hour = stamp->time >> 11;
+  local.tm_min = (stamp->time >> 5) & 63;
+  local.tm_sec = (stamp->time & 31) * 2;
+  local.tm_isdst = -1;
+  std::time_t when = std::mktime(&local);
+  if (when == std::time_t(-1)) return -1;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;  // access time as it is
+  times[1].tv_sec = when;
+  times[1].tv_nsec = 0;
+  return futimens(fileno(file), times) == 0 ? 0 : -1;
+}
+
+int dos_getdisk() {
+  ensure_initialised();
+  return dos.current_drive;
+}
+
+int dos_setdisk(int drive) {
+  ensure_initialised();
+  if (drive >= 0 && drive < DOS_DRIVES && dos.drives[drive].mapped) dos.current_drive = drive;
+  return DOS_DRIVES;
+}
+
+int dos_getcurdir(int drive, char* directory, int size) {
+  ensure_initialised();
+  int index = drive == 0 ? dos.current_drive : drive - 1;
+  if (index < 0 || index >= DOS_DRIVES || !dos.drives[index].mapped || directory == nullptr) return -1;
+  std::string text;
+  for (const std::string& component : dos.drives[index].current) {
+    if (!text.empty()) text += '\\';
+    text += component;
+  }
+  if (size <= 0 || text.size() + 1 > size_t(size)) return -1;
+  std::memcpy(directory, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+int dos_getcwd(char* path, int size) {
+  ensure_initialised();
+  if (path == nullptr || size < 4) return -1;
+  path[0] = char('A' + dos.current_drive);
+  path[1] = ':';
+  path[2] = '\\';
+  return dos_getcurdir(0, path + 3, size - 3);
+}
+
+int dos_chdir(const char* path) {
+  ResolvedName name;
+  if (!resolve(path, ExecutableAlias::no, &name)) return -1;
+  struct stat info;
+  if (stat(host_path_of(name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+  dos.drives[name.drive].current = name.components;
+  return 0;
+}
+
+const char* dos_getenv(const char* name) { return name == nullptr ? nullptr : std::getenv(name); }
+
+int dos_exec_overlay(const char* program, char* const argv[]) {
+  std::string host;
+  if (!resolve_host(program, ExecutableAlias::yes, &host)) return -1;
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+
+  std::string tail;
+  for (int i = 1; argv != nullptr && argv[0] != nullptr && argv[i] != nullptr; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  std::vector<std::string> words;
+  bool through_runner = !is_host_executable(host);
+  const char* runner = std::getenv("MIBO_DOS_RUNNER");
+  if (through_runner) {
+    if (runner == nullptr || runner[0] == 0) return -1;  // a DOS program and nothing to run it
+    words.push_back(runner);
+  }
+  words.push_back(host);
+  for (std::string& word : split_command_tail(tail)) words.push_back(std::move(word));
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+
+  const DosDrive& drive = dos.drives[dos.current_drive];
+  std::string folder = host_folder(drive.root, drive.current, drive.current.size());
+  std::string previous_folder = host_working_folder();
+  if (chdir(folder.c_str()) != 0) return -1;
+  pc_stop();
+  std::fflush(nullptr);
+  if (through_runner)
+    execvp(runner, arguments.data());
+  else
+    execv(host.c_str(), arguments.data());
+  if (!previous_folder.empty() && chdir(previous_folder.c_str()) != 0) {
+    // The start failed either way; the caller ends the program.
+  }
+  return -1;
+}
