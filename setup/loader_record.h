@@ -1,0 +1,32 @@
+// The two small file edits that tie an installed package to its folder: the
+// path record inside the loader mibo.com and the start commands appended to
+// c:\autoexec.bat. Shared by the Installer and the Path tool; no global state.
+#pragma once
+
+// Where the record starts in mibo.com, and the longest directory it takes.
+constexpr long LOADER_RECORD_OFFSET = 425;
+constexpr int LOADER_DIRECTORY_MAX = 50;
+// The record adds at most a backslash, "mibomain.ovl", a blank, a line feed
+// and the NUL to the directory, in the caller's buffer.
+constexpr int LOADER_RECORD_EXTRA = 16;
+// The largest batch file the start commands are appended to.
+constexpr long AUTOEXEC_MAX_BYTES = 65535;
+
+// Turns directory (a buffer with room for its text plus LOADER_RECORD_EXTRA
+// bytes) into the record text "<dir>\mibomain.ovl \n" in place; the backslash
+// is added only when the directory does not already end with one.
+void make_loader_record(char* directory);
+
+// Writes the record for directory at offset 425 of mibo.com in the current
+// directory, without the NUL, leaving the bytes behind it as they are. 0 with
+// the buffer holding the record text, or -1 after a message on standard output.
+int write_loader_path(char* directory);
+
+// Appends "cd\<tail>" and "mibo" as two lines to c:\autoexec.bat, after its
+// last text byte, followed by the end-of-file mark; the file is never created
+// and never shortened. 0, or -1 with the file unchanged; prints nothing.
+int append_autoexec_lines(const char* directory_tail);
+
+// The directory without its drive letter, colon and first backslash
+// ("d:\apps\mibo" gives "apps\mibo"), as the cd command takes it.
+const char* installation_directory_tail(const char* directory);
