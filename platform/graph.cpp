@@ -135,18 +135,26 @@ void slanted_line(int x1, int y1, int x2, int y2, uint32_t data, int op) {
   ++vga_change_count;
 }
 
-// Eight pixels starting s (1-7) pixels into the packed word `left`, the rest
-// from `right`: each plane byte shifted on its own.
-inline uint32_t shifted_pixels(uint32_t left, uint32_t right, int s) {
-  if (s == 0) return left;
-  uint32_t high = in_all_planes((0xFFu << s) & 0xFF), low = in_all_planes(0xFFu >> (8 - s));
-  return ((left << s) & high) | ((right >> (8 - s)) & low);
+// Masks that take eight pixels starting s (0-7) pixels into one packed word
+// and the rest from the next, each plane byte shifted on its own.
+struct PixelShift {
+  int s;
+  uint32_t high;  // the bits that stay in their plane byte after << s
+  uint32_t low;   // the bits that stay in their plane byte after >> (8 - s)
+};
+
+PixelShift pixel_shift(int s) {
+  return {s, in_all_planes((0xFFu << s) & 0xFF), s ? in_all_planes(0xFFu >> (8 - s)) : 0};
 }
 
-// The packed word at byte address a of screen row y; 0 off the screen.
-inline uint32_t screen_word(const uint32_t* row, int a) {
-  return a >= 0 && a < VGA_BYTES_PER_LINE ? row[a] : 0;
+inline uint32_t shifted_pixels(uint32_t left, uint32_t right, const PixelShift& shift) {
+  if (shift.s == 0) return left;
+  return ((left << shift.s) & shift.high) | ((right >> (8 - shift.s)) & shift.low);
 }
+
+// The longest run of packed words a screen row needs, with one word of
+// slack on each side.
+constexpr int ROW_WORDS = VGA_BYTES_PER_LINE + 2;
 
 // The four plane rows of one image row packed into the word at byte i.
 inline uint32_t image_word(const uint8_t* image_row, int bytes_per_row, int i) {
@@ -154,6 +162,35 @@ inline uint32_t image_word(const uint8_t* image_row, int bytes_per_row, int i) {
   return uint32_t(image_row[3 * bytes_per_row + i]) | uint32_t(image_row[2 * bytes_per_row + i]) << 8 |
          uint32_t(image_row[bytes_per_row + i]) << 16 | uint32_t(image_row[i]) << 24;
 }
+
+// One image row combined into screen bytes first..last; source word i and
+// i + 1 make screen byte first + i. The operation is fixed per call so the
+// inner loop has no branch on it.
+template <int OP>
+void put_row(uint32_t* row, const uint32_t* source, int first, int last, const PixelShift& shift,
+             uint32_t first_mask, uint32_t last_mask) {
+  if (first == last) {
+    combine(row[first], shifted_pixels(source[0], source[1], shift), first_mask & last_mask, OP);
+    return;
+  }
+  combine(row[first], shifted_pixels(source[0], source[1], shift), first_mask, OP);
+  for (int a = first + 1; a < last; ++a)
+    combine(row[a], shifted_pixels(source[a - first], source[a - first + 1], shift), 0xFFFFFFFFu, OP);
+  combine(row[last], shifted_pixels(source[last - first], source[last - first + 1], shift), last_mask, OP);
+}
+
+using RowPut = void (*)(uint32_t*, const uint32_t*, int, int, const PixelShift&, uint32_t, uint32_t);
+
+// The row writer of each putimage operation, by its number.
+constexpr RowPut row_puts[] = {
+    put_row<COPY_PUT>,  // 0 COPY_PUT
+    put_row<XOR_PUT>,   // 1 XOR_PUT
+    put_row<OR_PUT>,    // 2 OR_PUT
+    put_row<AND_PUT>,   // 3 AND_PUT
+    put_row<NOT_PUT>,   // 4 NOT_PUT
+};
+
+RowPut put_row_for(int op) { return op >= COPY_PUT && op <= NOT_PUT ? row_puts[op] : row_puts[COPY_PUT]; }
 
 void reset_drawing_state() {
   graph.colour = 15;
@@ -323,20 +360,28 @@ void getimage(int left, int top, int right, int bottom, void* image) {
   out[2] = uint8_t(height - 1);
   out[3] = uint8_t((height - 1) >> 8);
   out += 4;
-  uint8_t tail = width % 8 ? uint8_t(0xFF << (8 - width % 8)) : 0xFF;
-  int first = left >> 3, s = left & 7;
-  for (int r = 0; r < height; ++r, out += 4 * bytes_per_row) {
+  const size_t row_bytes = size_t(4) * bytes_per_row;
+  // Image byte i holds columns left + 8i ... left + 8i + 7: only those that
+  // reach the screen are read, the rest stay 0.
+  long long i_first = left >= 0 ? 0 : (-(long long)left) / 8;
+  long long i_last = ((VGA_WIDTH - 1) - (long long)left) / 8;
+  if (i_last > bytes_per_row - 1) i_last = bytes_per_row - 1;
+  const int first = left >> 3;
+  const PixelShift shift = pixel_shift(left & 7);
+  const uint8_t tail = width % 8 ? uint8_t(0xFF << (8 - width % 8)) : 0xFF;
+  // words[a + 1] is screen byte a of the row, 0 for a = -1 and a = 80.
+  uint32_t words[ROW_WORDS] = {};
+  for (int r = 0; r < height; ++r, out += row_bytes) {
     int y = top + r;
-    if (y < 0 || y >= screen_lines()) {
-      std::memset(out, 0, size_t(4) * bytes_per_row);
+    if (y < 0 || y >= screen_lines() || left > VGA_WIDTH - 1 || i_first > i_last) {
+      std::memset(out, 0, row_bytes);
       continue;
     }
-    const uint32_t* row = vga_memory + y * VGA_BYTES_PER_LINE;
-    uint32_t next = screen_word(row, first);
-    for (int i = 0; i < bytes_per_row; ++i) {
-      uint32_t here = next;
-      next = screen_word(row, first + i + 1);
-      uint32_t pixels = shifted_pixels(here, next, s);
+    if (i_first > 0 || i_last < bytes_per_row - 1) std::memset(out, 0, row_bytes);
+    std::memcpy(words + 1, vga_memory + y * VGA_BYTES_PER_LINE, sizeof(uint32_t) * VGA_BYTES_PER_LINE);
+    for (int i = int(i_first); i <= int(i_last); ++i) {
+      int a = first + i;
+      uint32_t pixels = shifted_pixels(words[a + 1], words[a + 2], shift);
       if (i == bytes_per_row - 1) pixels &= in_all_planes(tail);
       out[i] = uint8_t(pixels >> 24);
       out[bytes_per_row + i] = uint8_t(pixels >> 16);
@@ -357,23 +402,22 @@ void putimage(int left, int top, const void* image, int op) {
   int x1 = left < 0 ? 0 : left;
   int x2 = left + width - 1 > VGA_WIDTH - 1 ? VGA_WIDTH - 1 : left + width - 1;
   if (x1 > x2) return;
-  int first = x1 >> 3, last = x2 >> 3;
+  const int first = x1 >> 3, last = x2 >> 3;
+  const uint32_t first_mask = in_all_planes(column_mask(first, x1, x2));
+  const uint32_t last_mask = in_all_planes(column_mask(last, x1, x2));
+  // Screen column first * 8 shows image pixel first * 8 - left.
+  const int offset = first * 8 - left;
+  const int i_first = offset >> 3;
+  const PixelShift shift = pixel_shift(offset & 7);
+  uint32_t source[ROW_WORDS];
   for (int r = 0; r < height; ++r) {
     int y = top + r;
     if (y < 0) continue;
     if (y >= screen_lines()) break;
     const uint8_t* image_row = in + size_t(r) * 4 * bytes_per_row;
+    for (int k = 0; k <= last - first + 1; ++k) source[k] = image_word(image_row, bytes_per_row, i_first + k);
     uint32_t* row = vga_memory + y * VGA_BYTES_PER_LINE;
-    // Source pixel of screen column a * 8 is a * 8 - left.
-    int offset = first * 8 - left;
-    int i = offset >> 3, s = offset & 7;
-    uint32_t next = image_word(image_row, bytes_per_row, i);
-    for (int a = first; a <= last; ++a, ++i) {
-      uint32_t here = next;
-      next = image_word(image_row, bytes_per_row, i + 1);
-      uint32_t mask = a == first || a == last ? in_all_planes(column_mask(a, x1, x2)) : 0xFFFFFFFFu;
-      combine(row[a], shifted_pixels(here, next, s), mask, op);
-    }
+    put_row_for(op)(row, source, first, last, shift, first_mask, last_mask);
   }
   ++vga_change_count;
 }

@@ -5,13 +5,18 @@
 // Owns vga_memory, the latches, the register file and vga_change_count.
 #include "platform/vga.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
+
+// The host pixel tables are laid out for a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
 
 uint32_t vga_memory[VGA_PLANE_BYTES];
 uint32_t vga_change_count = 0;
 
-const uint32_t vga_palette_rgb[16] = {
+// constexpr so the pixel tables below are built by the compiler.
+constexpr uint32_t vga_palette_rgb[16] = {
     0x000000,  // 0 black
     0x0000AA,  // 1 blue
     0x00AA00,  // 2 green
@@ -81,30 +86,63 @@ void reset_registers(int lines) {
   latches = 0;
 }
 
-// Eight pixels of one plane byte spread to one byte each (bit 7 first), so four
-// planes give eight colour numbers with three shifts and ORs.
+// Eight pixels of one plane byte spread to one nibble each (bit 7 first), so
+// four planes give eight colour numbers with three shifts and ORs: pixels
+// 2j and 2j + 1 in byte j, the first in the low nibble.
 struct SpreadTable {
-  uint64_t bytes[256];
+  uint32_t nibbles[256];
 };
 
 constexpr SpreadTable make_spread_table() {
   SpreadTable t{};
   for (int v = 0; v < 256; ++v) {
-    uint64_t word = 0;
+    uint32_t word = 0;
     for (int i = 0; i < 8; ++i)
-      if (v & (0x80 >> i)) word |= uint64_t(1) << (8 * i);
-    t.bytes[v] = word;
+      if (v & (0x80 >> i)) word |= 1u << (4 * i);
+    t.nibbles[v] = word;
   }
   return t;
 }
 
 constexpr SpreadTable spread = make_spread_table();
 
-// Colour numbers of the 8 pixels at one byte address, pixel i in byte i.
-inline uint64_t eight_colours(uint32_t planes) {
-  return spread.bytes[planes & 0xFF] | spread.bytes[(planes >> 8) & 0xFF] << 1 |
-         spread.bytes[(planes >> 16) & 0xFF] << 2 | spread.bytes[planes >> 24] << 3;
+// Colour numbers of the 8 pixels at one byte address.
+inline uint32_t eight_colours(uint32_t planes) {
+  return spread.nibbles[planes & 0xFF] | spread.nibbles[(planes >> 8) & 0xFF] << 1 |
+         spread.nibbles[(planes >> 16) & 0xFF] << 2 | spread.nibbles[planes >> 24] << 3;
 }
+
+// Two neighbouring pixels (a byte of eight_colours) as two host pixels, the
+// first in the low half: one load and one store for two pixels.
+struct PairTable {
+  uint64_t xrgb[256];
+};
+
+constexpr PairTable make_pair_table() {
+  PairTable t{};
+  for (int v = 0; v < 256; ++v)
+    t.xrgb[v] = uint64_t(vga_palette_rgb[v & 15]) | uint64_t(vga_palette_rgb[v >> 4]) << 32;
+  return t;
+}
+
+constexpr PairTable pairs = make_pair_table();
+
+// Each colour as the bytes R, G, B, 0 in memory order, for writing a host
+// pixel of 3 bytes with one 4-byte store that the next pixel overwrites.
+struct RgbTable {
+  uint32_t rgb0[16];
+};
+
+constexpr RgbTable make_rgb_table() {
+  RgbTable t{};
+  for (int c = 0; c < 16; ++c) {
+    uint32_t v = vga_palette_rgb[c];
+    t.rgb0[c] = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+  }
+  return t;
+}
+
+constexpr RgbTable rgb_bytes = make_rgb_table();
 
 }  // namespace
 
@@ -209,13 +247,18 @@ void vga_set_pixel(int x, int y, uint8_t colour) {
 void vga_to_rgb(uint8_t* rgb) {
   const int words = regs.lines * VGA_BYTES_PER_LINE;
   for (int a = 0; a < words; ++a) {
-    uint64_t colours = eight_colours(vga_memory[a]);
-    for (int i = 0; i < 8; ++i) {
-      uint32_t c = vga_palette_rgb[(colours >> (8 * i)) & 0x0F];
-      rgb[0] = uint8_t(c >> 16);
-      rgb[1] = uint8_t(c >> 8);
-      rgb[2] = uint8_t(c);
+    uint32_t colours = eight_colours(vga_memory[a]);
+    // The frame's very last pixel has no room for the fourth byte.
+    int stored = a == words - 1 ? 7 : 8;
+    for (int i = 0; i < stored; ++i) {
+      std::memcpy(rgb, &rgb_bytes.rgb0[(colours >> (4 * i)) & 0x0F], 4);
       rgb += 3;
+    }
+    if (stored == 7) {
+      uint32_t v = vga_palette_rgb[colours >> 28];
+      rgb[0] = uint8_t(v >> 16);
+      rgb[1] = uint8_t(v >> 8);
+      rgb[2] = uint8_t(v);
     }
   }
 }
@@ -225,8 +268,11 @@ void vga_to_xrgb(uint32_t* pixels, int pitch_pixels) {
     const uint32_t* src = vga_memory + y * VGA_BYTES_PER_LINE;
     uint32_t* out = pixels + ptrdiff_t(y) * pitch_pixels;
     for (int b = 0; b < VGA_BYTES_PER_LINE; ++b) {
-      uint64_t colours = eight_colours(src[b]);
-      for (int i = 0; i < 8; ++i) out[i] = vga_palette_rgb[(colours >> (8 * i)) & 0x0F];
+      uint32_t colours = eight_colours(src[b]);
+      for (int j = 0; j < 4; ++j) {
+        uint64_t two = pairs.xrgb[(colours >> (8 * j)) & 0xFF];
+        std::memcpy(out + 2 * j, &two, sizeof two);  // little-endian: the first pixel lands first
+      }
       out += 8;
     }
   }

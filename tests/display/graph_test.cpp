@@ -127,6 +127,21 @@ TEST_F(GraphTest, PutImageIsClippedAtTheScreenEdges) {
   EXPECT_EQ(getpixel(619, 479), 0u);
 }
 
+TEST_F(GraphTest, GetImageReadsBlackOffTheScreen) {
+  paint_background();
+  std::vector<uint8_t> image(imagesize(-5, -2, 10, 3));
+  getimage(-5, -2, 10, 3, image.data());
+  setfillstyle(SOLID_FILL, 15);
+  bar(100, 100, 120, 110);
+  putimage(100, 100, image.data(), COPY_PUT);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bool on_screen = x >= 5 && y >= 2;
+      ASSERT_EQ(getpixel(100 + x, 100 + y), on_screen ? background(x - 5, y - 2) : 0u) << x << "," << y;
+    }
+  EXPECT_EQ(getpixel(116, 100), 15u);
+}
+
 TEST(ImageSizeTest, ReportsFFFFWhenTheImageWouldNotFitIn64KiB) {
   struct Case {
     int right, bottom;

@@ -137,6 +137,21 @@ TEST_F(VgaTest, HostPixelsUseThePalette) {
   EXPECT_EQ(p[2], 0xAA);
 }
 
+TEST_F(VgaTest, RgbAndXrgbAgreeOnEveryPixel) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < VGA_WIDTH; ++x) vga_set_pixel(x, y, uint8_t((x + 3 * y) % 16));
+  vga_set_pixel(639, 479, 14);  // the frame's last pixel
+  std::vector<uint32_t> xrgb(size_t(VGA_WIDTH) * 480);
+  std::vector<uint8_t> rgb(xrgb.size() * 3);
+  vga_to_xrgb(xrgb.data(), VGA_WIDTH);
+  vga_to_rgb(rgb.data());
+  for (size_t i = 0; i < xrgb.size(); ++i) {
+    uint32_t from_rgb = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    ASSERT_EQ(from_rgb, xrgb[i]) << "pixel " << i;
+    ASSERT_EQ(xrgb[i], vga_palette_rgb[vga_pixel(int(i % VGA_WIDTH), int(i / VGA_WIDTH))]) << "pixel " << i;
+  }
+}
+
 TEST(VgaEgaTest, EgaModeShowsThreeHundredFiftyLines) {
   vga_set_mode(350);
   EXPECT_EQ(vga_lines(), 350);
