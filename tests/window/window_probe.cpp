@@ -1,0 +1,90 @@
+// A small program for the window test: draws a fixed picture, shows the
+// driver's cursor, and logs every keystroke (with its shift flags) and every
+// mouse event it gets to the file named by its argument. F1 hides the cursor,
+// F2 shows it, 's' sounds the click tone, Esc ends; a closed window ends it in
+// order. Owns the log file.
+#include <cstdio>
+
+#include "platform/bios.h"
+#include "platform/mouse.h"
+#include "platform/pc.h"
+#include "platform/vga.h"
+
+namespace {
+
+constexpr uint16_t KEY_F1 = 0x3B00;
+constexpr uint16_t KEY_F2 = 0x3C00;
+constexpr uint16_t KEY_ESC = 0x011B;
+
+FILE* probe_log = nullptr;
+
+void log_line(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0, unsigned d = 0) {
+  std::fprintf(probe_log, format, a, b, c, d);
+  std::fputc('\n', probe_log);
+  std::fflush(probe_log);
+}
+
+void mouse_handler(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y) {
+  log_line("mouse %u %u %u %u", condition, buttons, x, y);
+}
+
+// Colour bands, a one-pixel grid and a diagonal: a picture in which any shift,
+// stretch or wrong colour of the window shows.
+void draw_picture() {
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      uint8_t colour = static_cast<uint8_t>((x / 40 + y / 120) % 16);
+      if (x % 64 == 0 || y % 48 == 0) colour = 15;
+      if (x == y || x == 639 || y == 479) colour = 14;
+      vga_set_pixel(x, y, colour);
+    }
+  }
+}
+
+void mouse_service(uint16_t service, MouseHandler handler = nullptr, uint16_t mask = 0) {
+  MouseRegs regs;
+  regs.ax = service;
+  regs.cx = mask;
+  regs.handler = handler;
+  int33(&regs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_probe LOG\n");
+    return 2;
+  }
+  probe_log = std::fopen(argv[1], "w");
+  if (probe_log == nullptr || pc_start("window probe") != 0) return 1;
+  vga_set_mode(480);
+  draw_picture();
+  mouse_service(0);                      // reset
+  mouse_service(0x14, mouse_handler, 30);  // both buttons, pressed and released
+  mouse_service(1);                      // show the cursor
+  log_line("ready");
+  for (;;) {
+    uint16_t key = bios_key_read();
+    if (pc_end_requested()) {
+      log_line("end requested");
+      return 0;
+    }
+    log_line("key %04X flags %02X", key, bios_shift_flags());
+    if (key == KEY_ESC) return 0;
+    if (key == KEY_F1) {
+      mouse_service(2);
+      log_line("cursor hidden");
+    }
+    if (key == KEY_F2) {
+      mouse_service(1);
+      log_line("cursor shown");
+    }
+    if ((key & 0xFF) == 's') {
+      bios_sound(500);
+      bios_delay_ms(50);
+      bios_nosound();
+      log_line("tone");
+    }
+  }
+}

@@ -1,0 +1,147 @@
+#!/bin/sh
+# The real window under an X server of its own (Xvfb) with real X input
+# (xdotool): keys and clicks must reach the probe as the right BIOS keystrokes
+# and mouse events, the window must show exactly the script host's snapshot of
+# the same screen (plus the driver's arrow where the pointer is), and closing
+# the window must end the program in order. Every wait is bounded; the X
+# server and the probe are stopped whatever happens.
+# Arguments: window_probe window_compare window_close
+set -u
+probe=$1
+compare=$2
+close_window=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+probe_pid=""
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/window.log" ] && sed 's/^/  log: /' "$work/window.log"
+  [ -f "$work/probe.err" ] && sed 's/^/  stderr: /' "$work/probe.err"
+  exit 1
+}
+
+# Waits up to ten seconds for a condition, checking every 50 ms.
+wait_for() {
+  tries=0
+  until eval "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 200 ] && return 1
+    sleep 0.05
+  done
+}
+
+# SDL and the desktop bus keep a few allocations to the end of the process.
+LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER
+
+# The script host's snapshot of the probe's screen.
+printf 'snap snap.png\nkey Esc\n' >"$work/snap.script"
+MIBO_HOST=script MIBO_SCRIPT="$work/snap.script" timeout 30 "$probe" "$work/script.log" ||
+  fail "the probe under the script host failed"
+[ -f "$work/snap.png" ] || fail "the script host made no snapshot"
+
+# An X server on a display number it finds free itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+MIBO_SCALE=1 SDL_AUDIODRIVER=dummy "$probe" "$work/window.log" 2>"$work/probe.err" &
+probe_pid=$!
+wait_for '[ -f "$work/window.log" ] && grep -q "^ready$" "$work/window.log"' || fail "the probe did not start"
+window=$(timeout 10 xdotool search --sync --name '^window probe$' | head -n 1)
+[ -n "$window" ] || fail "no window named 'window probe'"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+
+# The log lines after "ready", one at a time.
+seen=1
+expect() {
+  wait_for '[ "$(wc -l <"$work/window.log")" -gt "$seen" ]' || fail "nothing logged, expected '$1'"
+  seen=$((seen + 1))
+  got=$(sed -n "${seen}p" "$work/window.log")
+  [ "$got" = "$1" ] || fail "expected '$1', got '$got'"
+}
+
+# X key names and the keystroke (scan code, ASCII) and shift flags they give;
+# Caps Lock gives none of its own, and the first Caps_Lock+ row turns it on.
+# Numbers are key codes: 62 the right Shift, 108 the right Alt (the Hangul key
+# of Korean keyboards); xdotool would add the left ones to their key names.
+while read -r keys logged; do
+  timeout 10 xdotool key $keys </dev/null || fail "xdotool key $keys"
+  expect "$logged"
+done <<'KEYS'
+a              key 1E61 flags 00
+shift+a        key 1E41 flags 02
+62+a           key 1E41 flags 01
+shift+1        key 0221 flags 02
+comma          key 332C flags 00
+Return         key 1C0D flags 00
+Tab            key 0F09 flags 00
+BackSpace      key 0E08 flags 00
+Up             key 4800 flags 00
+Next           key 5100 flags 00
+Home           key 4700 flags 00
+F8             key 4200 flags 00
+F10            key 4400 flags 00
+F12            key 8600 flags 00
+alt+c          key 2E00 flags 08
+ctrl+y         key 1519 flags 04
+Hangul         key 3920 flags 02
+108            key 3920 flags 02
+Caps_Lock+a    key 1E41 flags 40
+shift+a        key 1E61 flags 42
+Caps_Lock+1    key 0231 flags 00
+KEYS
+
+# Clicks of both buttons at picture coordinates.
+timeout 10 xdotool mousemove --window "$window" 100 200 click 1 || fail "xdotool click 1"
+expect "mouse 2 1 100 200"
+expect "mouse 4 0 100 200"
+timeout 10 xdotool mousemove --window "$window" 300 50 click 3 || fail "xdotool click 3"
+expect "mouse 8 2 300 50"
+expect "mouse 16 0 300 50"
+
+# The click tone (on SDL's dummy audio device here).
+timeout 10 xdotool key s || fail "xdotool key s"
+expect "key 1F73 flags 00"
+expect "tone"
+
+# The window shows the snapshot exactly once the cursor is hidden ...
+timeout 10 xdotool key F1 || fail "xdotool key F1"
+expect "key 3B00 flags 00"
+expect "cursor hidden"
+wait_for 'xwd -silent -id "$window" -out "$work/window.xwd" && "$compare" "$work/snap.png" "$work/window.xwd" >"$work/compare.out"' ||
+  fail "the window does not show the snapshot: $(cat "$work/compare.out")"
+
+# ... and the driver's arrow over it where the pointer is.
+timeout 10 xdotool key F2 mousemove --window "$window" 200 150 || fail "xdotool key F2"
+expect "key 3C00 flags 00"
+expect "cursor shown"
+wait_for 'xwd -silent -id "$window" -out "$work/window.xwd" && "$compare" "$work/snap.png" "$work/window.xwd" cursor 200 150 >"$work/compare.out"' ||
+  fail "no arrow over the snapshot at 200 150: $(cat "$work/compare.out")"
+
+# Closing the window ends the program in order.
+"$close_window" "$window" || fail "could not ask the window to close"
+expect "end requested"
+wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end after its window was closed"
+wait "$probe_pid"
+status=$?
+probe_pid=""
+[ "$status" -eq 0 ] || fail "the probe ended with status $status"
+echo "window test passed"
