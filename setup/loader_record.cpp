@@ -12,7 +12,6 @@
 namespace {
 
 const char LOADER_FILE[] = "mibo.com";
-const char MENU_PROGRAM_FILE[] = "mibomain.ovl";
 const char AUTOEXEC_FILE[] = "c:\\autoexec.bat";
 
 // Control characters end lines and files; every other byte, those of 0x80 and
@@ -20,12 +19,6 @@ const char AUTOEXEC_FILE[] = "c:\\autoexec.bat";
 bool is_text_byte(unsigned char byte) { return byte >= 0x20 && byte != 0x7F; }
 
 }  // namespace
-
-void make_loader_record(char* directory) {
-  size_t length = std::strlen(directory);
-  if (length == 0 || directory[length - 1] != '\\') directory[length++] = '\\';
-  std::sprintf(directory + length, "%s \n", MENU_PROGRAM_FILE);
-}
 
 int write_loader_path(char* directory) {
   if (dos_access(LOADER_FILE) != 0) {

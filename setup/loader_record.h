@@ -2,6 +2,8 @@
 // path record inside the loader mibo.com and the start commands appended to
 // c:\autoexec.bat. Shared by the Installer and the Path tool; no global state.
 #pragma once
+#include <cstdio>
+#include <cstring>
 
 // Where the record starts in mibo.com, and the longest directory it takes.
 constexpr long LOADER_RECORD_OFFSET = 425;
@@ -14,8 +16,13 @@ constexpr long AUTOEXEC_MAX_BYTES = 65535;
 
 // Turns directory (a buffer with room for its text plus LOADER_RECORD_EXTRA
 // bytes) into the record text "<dir>\mibomain.ovl \n" in place; the backslash
-// is added only when the directory does not already end with one.
-void make_loader_record(char* directory);
+// is added only when the directory does not already end with one. Inline, so
+// that the build's tool writing the first record shares it without the DOS layer.
+inline void make_loader_record(char* directory) {
+  size_t length = std::strlen(directory);
+  if (length == 0 || directory[length - 1] != '\\') directory[length++] = '\\';
+  std::sprintf(directory + length, "%s \n", "mibomain.ovl");
+}
 
 // Writes the record for directory at offset 425 of mibo.com in the current
 // directory, without the NUL, leaving the bytes behind it as they are. 0 with

@@ -1,0 +1,110 @@
+#!/bin/sh
+# Runs the built loader on temporary drives with a stand-in menu program that
+# counts its runs, notes its working folder and ends with the statuses listed
+# in MENU_STATUSES, one a run. Usage: loader_test.sh MIBO.COM MIBOPATH
+set -u
+loader=$1
+mibopath=$2
+base=$(mktemp -d "${TMPDIR:-/tmp}/loader_test.XXXXXX")
+base=$(cd "$base" && pwd -P)
+trap 'rm -rf "$base"' EXIT
+failures=0
+nl='
+'
+
+fail() {
+  echo "FAILED: $1" >&2
+  failures=$((failures + 1))
+}
+
+expect() {  # what, expected, actual
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
+# The stand-in menu program, as the package holds it (in any case).
+make_menu() {
+  mkdir -p "$(dirname "$1")"
+  cat > "$1" <<'MENU'
+#!/bin/sh
+runs=$(( $(cat "$MENU_LOG/runs" 2>/dev/null || echo 0) + 1 ))
+echo "$runs" > "$MENU_LOG/runs"
+pwd -P >> "$MENU_LOG/folders"
+set -- $MENU_STATUSES
+eval "status=\${$runs:-119}"
+exit "$status"
+MENU
+  chmod +x "$1"
+}
+
+# Runs the loader at $1 from folder $2 with statuses $3; sets status, runs,
+# folders (one line each run) and message (its standard error).
+run_loader() {
+  rm -f "$base/runs" "$base/folders"
+  message=$(cd "$2" && MENU_LOG=$base MENU_STATUSES=$3 "$1" 2>&1 >/dev/null)
+  status=$?
+  runs=$(cat "$base/runs" 2>/dev/null || echo 0)
+  folders=$(sort -u "$base/folders" 2>/dev/null)
+}
+
+# mibopath in folder $1 with the answer $2.
+set_path() {
+  (cd "$1" && printf '%s\n' "$2" | "$mibopath" >/dev/null)
+}
+
+export MIBO_DRIVES="C=$base/c;D=$base/d/"
+mkdir -p "$base/c/MIBO" "$base/d" "$base/elsewhere"
+cp "$loader" "$base/c/MIBO/mibo.com"
+make_menu "$base/c/MIBO/MiboMain.ovl"
+
+# The first record (c:\mibo\mibomain.ovl) found without regard to case; the
+# menu runs in its own folder whatever folder the loader was started from.
+run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "5 3 200 130 119"
+expect "restarts until 119" 5 "$runs"
+expect "status after 119" 0 "$status"
+expect "menu's folder" "$base/c/MIBO" "$folders"
+
+run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "20 0 5"
+expect "stops on 0" 2 "$runs"
+[ "$status" -ne 0 ] || fail "status after 0 should not be 0"
+
+# A long record, then a shorter one: the old tail stays behind the line feed
+# and the loader still finds the package in its new place.
+long_answer='d:\packages\the_menu_moved_here'
+set_path "$base/c/MIBO" "$long_answer" || fail "mibopath with the long answer"
+old_record=$(dd if="$base/c/MIBO/mibo.com" bs=1 skip=425 count=46 2>/dev/null)
+expect "long record" "$long_answer\\mibomain.ovl " "$old_record"
+make_menu "$base/d/Pk/mibomain.ovl"
+set_path "$base/c/MIBO" 'D:\pk' || fail "mibopath with the short answer"
+record=$(dd if="$base/c/MIBO/mibo.com" bs=1 skip=425 count=46 2>/dev/null)
+# 20 bytes of new record, then the old one's from its 21st byte on.
+expect "short record and old tail" 'D:\pk\mibomain.ovl '"$nl"'_moved_here\mibomain.ovl ' "$record"
+run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
+expect "moved package runs" 1 "$runs"
+expect "moved package's folder" "$base/d/Pk" "$folders"
+
+# A record without a drive: the root of the drive the loader starts on.
+make_menu "$base/d/MIBOMAIN.OVL"
+set_path "$base/c/MIBO" '' || fail "mibopath with an empty answer"
+mkdir -p "$base/d/Pk/Sub"
+run_loader "$base/c/MIBO/mibo.com" "$base/d/Pk/Sub" "119"
+expect "drive-less record" "$base/d" "$folders"
+
+# A record naming a file that is not there: a message, a non-zero status and
+# no menu run.
+set_path "$base/c/MIBO" 'd:\nothere' || fail "mibopath with a missing folder"
+run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
+expect "missing: no run" 0 "$runs"
+[ "$status" -ne 0 ] || fail "missing menu program gave status 0"
+case $message in
+  *'d:\nothere\mibomain.ovl is not there'*) ;;
+  *) fail "missing menu program message: [$message]" ;;
+esac
+
+# An unmapped drive.
+set_path "$base/c/MIBO" 'q:\mibo' || fail "mibopath with drive q:"
+run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
+[ "$status" -ne 0 ] || fail "unmapped drive gave status 0"
+case $message in *'drive Q:'*) ;; *) fail "unmapped drive message: [$message]" ;; esac
+
+[ "$failures" -eq 0 ] && echo "loader: all checks passed"
+[ "$failures" -eq 0 ]
