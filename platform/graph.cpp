@@ -156,11 +156,20 @@ inline uint32_t shifted_pixels(uint32_t left, uint32_t right, const PixelShift& 
 // slack on each side.
 constexpr int ROW_WORDS = VGA_BYTES_PER_LINE + 2;
 
-// The four plane rows of one image row packed into the word at byte i.
-inline uint32_t image_word(const uint8_t* image_row, int bytes_per_row, int i) {
-  if (i < 0 || i >= bytes_per_row) return 0;
-  return uint32_t(image_row[3 * bytes_per_row + i]) | uint32_t(image_row[2 * bytes_per_row + i]) << 8 |
-         uint32_t(image_row[bytes_per_row + i]) << 16 | uint32_t(image_row[i]) << 24;
+// Image bytes i_first ... i_first + count - 1 of one row as packed words,
+// 0 outside the row; the bounds are checked only at the ends.
+void pack_image_row(const uint8_t* image_row, int bytes_per_row, int i_first, int count, uint32_t* out) {
+  const uint8_t* plane3 = image_row;
+  const uint8_t* plane2 = image_row + bytes_per_row;
+  const uint8_t* plane1 = image_row + 2 * bytes_per_row;
+  const uint8_t* plane0 = image_row + 3 * bytes_per_row;
+  int k = 0;
+  for (; k < count && i_first + k < 0; ++k) out[k] = 0;
+  for (; k < count && i_first + k < bytes_per_row; ++k) {
+    int i = i_first + k;
+    out[k] = uint32_t(plane0[i]) | uint32_t(plane1[i]) << 8 | uint32_t(plane2[i]) << 16 | uint32_t(plane3[i]) << 24;
+  }
+  for (; k < count; ++k) out[k] = 0;
 }
 
 // One image row combined into screen bytes first..last; source word i and
@@ -415,7 +424,7 @@ void putimage(int left, int top, const void* image, int op) {
     if (y < 0) continue;
     if (y >= screen_lines()) break;
     const uint8_t* image_row = in + size_t(r) * 4 * bytes_per_row;
-    for (int k = 0; k <= last - first + 1; ++k) source[k] = image_word(image_row, bytes_per_row, i_first + k);
+    pack_image_row(image_row, bytes_per_row, i_first, last - first + 2, source);
     uint32_t* row = vga_memory + y * VGA_BYTES_PER_LINE;
     put_row_for(op)(row, source, first, last, shift, first_mask, last_mask);
   }
