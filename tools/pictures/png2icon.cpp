@@ -1,0 +1,67 @@
+// png2icon: builds or extends an icon library (miboicon.whf) from PNG
+// pictures. Each picture is scaled to 64 x 64 when it has another size, laid
+// over light grey where transparent and reduced to the 16 colours.
+//   png2icon [--new] [--nearest] [--at N] LIBRARY.whf PICTURE.png...
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "icons/icon_library.h"
+#include "tools/pictures/whf_file.h"
+
+int main(int argc, char** argv) {
+  bool fresh = false;
+  Dither dither = Dither::pattern;
+  long at = 0;  // 1-based icon to replace, 0 to append
+  int arg = 1;
+  for (; arg < argc && argv[arg][0] == '-'; arg++) {
+    if (strcmp(argv[arg], "--new") == 0)
+      fresh = true;
+    else if (strcmp(argv[arg], "--nearest") == 0)
+      dither = Dither::nearest;
+    else if (strcmp(argv[arg], "--at") == 0 && arg + 1 < argc)
+      at = strtol(argv[++arg], nullptr, 10);
+    else
+      break;
+  }
+  if (argc - arg < 2 || at < 0) {
+    fprintf(stderr,
+            "usage: png2icon [--new] [--nearest] [--at N] LIBRARY.whf PICTURE.png...\n"
+            "  appends the pictures to the library (a new one when it does not exist);\n"
+            "  --new starts the library afresh, --at N replaces icons from number N on,\n"
+            "  --nearest takes the nearest colour instead of dithering.\n");
+    return 2;
+  }
+  const std::string library = argv[arg++];
+  std::string error;
+  std::vector<IndexedPicture> icons;
+  if (!fresh && std::filesystem::exists(library) && !read_icon_library(library, &icons, &error)) {
+    fprintf(stderr, "png2icon: %s\n", error.c_str());
+    return 1;
+  }
+  size_t next = at > 0 ? size_t(at - 1) : icons.size();
+  if (next > icons.size()) {
+    fprintf(stderr, "png2icon: the library has %zu icons; icon %ld would leave a gap\n", icons.size(), at);
+    return 1;
+  }
+  for (; arg < argc; arg++, next++) {
+    Picture picture;
+    if (!read_png_fitted(argv[arg], ICON_SIZE, ICON_SIZE, &picture, &error)) {
+      fprintf(stderr, "png2icon: %s\n", error.c_str());
+      return 1;
+    }
+    IndexedPicture icon = reduce_to_palette(picture, dither);
+    if (next < icons.size())
+      icons[next] = icon;
+    else
+      icons.push_back(icon);
+  }
+  if (!write_icon_library(library, icons, &error)) {
+    fprintf(stderr, "png2icon: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+// The two picture files of the package on the build machine: the icon library
+// (a 15-byte header, then 64 x 64 icons of 2048 bytes) and the 512 x 254
+// background picture (a 15-byte header, then two 512 x 127 halves). No state.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/pictures/picture.h"
+
+constexpr int BACK_WIDTH = 512;
+constexpr int BACK_HEIGHT = 254;
+constexpr int BACK_HEADER_SIZE = 15;
+constexpr long BACK_FILE_SIZE = BACK_HEADER_SIZE + 2L * 127 * 4 * (BACK_WIDTH / 8);  // 65039
+
+// The icons of a library. A partial icon at the end is not one.
+bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* icons, std::string* error);
+// Writes a library of these icons (each 64 x 64), replacing the file.
+bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error);
+
+// A file shorter than the full size reads as black where it has no bytes.
+bool read_back_picture(const std::string& file, IndexedPicture* picture, std::string* error);
+bool write_back_picture(const std::string& file, const IndexedPicture& picture, std::string* error);
+
+// Reads a PNG as a picture of exactly width x height: scaled to cover it and
+// cut to the middle when the proportions differ.
+bool read_png_fitted(const std::string& file, int width, int height, Picture* picture, std::string* error);
