@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "hangul/johab_text.h"
 #include "menu/menu_file.h"
 #include "platform/farheap.h"
 #include "tests/support/temp_drive.h"
@@ -330,3 +331,38 @@ TEST_F(MenuFileTest, ShortMenuFileReadsAsEmptyRecords) {
 }
 
 }  // namespace
+
+#ifdef MIBO_PACKAGE_DIR
+namespace {
+
+TEST_F(MenuFileTest, PackageFilesAreWhatAFreshStartWrites) {
+  const std::filesystem::path package = MIBO_PACKAGE_DIR;
+  ASSERT_EQ(load_menu_file(), 0);
+  MenuOptions options{};
+  ASSERT_EQ(load_options(&options), 0);
+  std::ifstream def(package / MENU_FILE_NAME, std::ios::binary), optn(package / OPTIONS_FILE_NAME, std::ios::binary);
+  EXPECT_EQ(drive.read(MENU_FILE_NAME), std::vector<uint8_t>(std::istreambuf_iterator<char>(def), {}));
+  EXPECT_EQ(drive.read(OPTIONS_FILE_NAME), std::vector<uint8_t>(std::istreambuf_iterator<char>(optn), {}));
+}
+
+TEST_F(MenuFileTest, DemoMenuHasProgramsAndAGroup) {
+  std::filesystem::copy_file(std::filesystem::path(MIBO_PACKAGE_DIR) / "demo" / MENU_FILE_NAME,
+                             drive.path(MENU_FILE_NAME));
+  ASSERT_EQ(load_menu_file(), 0);
+  ASSERT_GE(menu_file.item_count, 3);
+  EXPECT_STREQ(menu_file.items[0].title, "터미널"_johab);
+  EXPECT_STREQ(menu_file.items[1].program, "z:\\usr\\bin\\top");
+  int group = 0;
+  for (int k = 1; k <= menu_file.item_count; k++) {
+    EXPECT_NE(int(menu_file.items[k - 1].icon), 0) << k;
+    if (menu_file.items[k - 1].is_group) group = k;
+  }
+  ASSERT_NE(group, 0);
+  read_group_block(group);
+  ASSERT_GT(int(menu_file.items[group - 1].member_count), 0);
+  EXPECT_STREQ(menu_file.group_items[0].workdir, "c:\\");
+  EXPECT_NE(menu_file.group_items[0].title[0], 0);
+}
+
+}  // namespace
+#endif
