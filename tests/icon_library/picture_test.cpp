@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "icons/icon_library.h"
+#include "platform/graph.h"
 #include "tests/support/temp_drive.h"
 #include "tools/pictures/whf_file.h"
 
@@ -45,6 +46,31 @@ TEST(Reduction, PaletteColoursStayAndTransparencyIsLightGrey) {
     for (int i = 0; i < 16; i++) EXPECT_EQ(reduced.colours[i], i);
     EXPECT_EQ(reduced.colours[16], LIGHT_GREY);
   }
+}
+
+// An icon made by the converter, stored in a library and drawn, shows its own
+// colours on the screen, at a byte boundary and off it.
+TEST(Planar, ConvertedIconDrawsWithItsColours) {
+  TempDrive drive;
+  IndexedPicture icon = filled(64, 64, 0);
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++) icon.colours[size_t(y) * 64 + x] = uint8_t((x / 3 + y * 5) % 16);
+  std::string error;
+  ASSERT_TRUE(write_icon_library(drive.path(ICON_LIBRARY_NAME).string(), {filled(64, 64, 1), icon}, &error));
+  ASSERT_EQ(open_icon_library(), 0);
+  ASSERT_EQ(read_icon(1), 0);
+  int driver = VGA, mode = VGAHI;
+  initgraph(&driver, &mode, "");
+  ASSERT_EQ(graphresult(), grOk);
+  for (int left : {64, 13}) {
+    draw_icon(left, 100, 0);
+    int wrong = 0;
+    for (int y = 0; y < 64; y++)
+      for (int x = 0; x < 64; x++) wrong += getpixel(left + x, 100 + y) != icon.at(x, y);
+    EXPECT_EQ(wrong, 0) << left;
+  }
+  closegraph();
+  close_icon_library();
 }
 
 // What the build puts in the package opens as the Menu program opens it.
