@@ -2,6 +2,8 @@
 // host's mouse and keyboard turned into driver events and BIOS keystrokes, the
 // click tone, and sleeping while nothing happens so an idle window costs almost
 // no CPU. Owns the SDL window, its picture surface and the presenting state.
+#include <SDL_syswm.h>
+#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
@@ -21,11 +23,17 @@ constexpr int PICTURE_HEIGHT = 480;
 constexpr uint64_t PRESENT_INTERVAL_MS = 16;
 // Nothing came in: a loop that spins on the platform sleeps this long each
 // pass, steadily, so that loops counting passes (the caret) keep their pace.
-constexpr int SPIN_SLEEP_MS = 2;
+// Each wake-up costs some 20 us of CPU, so 5 ms keeps an idle window far
+// below 1 % of a core while a key or a click still wakes it at once.
+constexpr int SPIN_SLEEP_MS = 5;
 // A loop that did this much work since its last pass is busy, not spinning.
-constexpr uint64_t BUSY_WORK_MS = 2;
+constexpr uint64_t BUSY_WORK_US = 500;
 // The program waits for a key: the host sleeps until an event or this long.
 constexpr int WAITING_SLEEP_MS = 20;
+// While idle the X connection is watched directly, which costs one system
+// call; SDL still takes its events at least this often, for any that a reply
+// brought in without the connection becoming readable.
+constexpr uint64_t PUMP_INTERVAL_MS = 50;
 
 struct WindowHost {
   SDL_Window* window = nullptr;
@@ -36,10 +44,13 @@ struct WindowHost {
   uint32_t shown_vga_changes = 0;     // vga_change_count of the picture on screen
   uint32_t shown_cursor_changes = 0;  // mouse_driver_change_count of the picture on screen
   uint64_t last_present_ms = 0;
-  uint64_t last_poll_end_ms = 0;      // when the program got control back last time
+  uint64_t last_poll_end_us = 0;      // when the program got control back last time
   uint32_t vga_changes_at_last_poll = 0;
   bool report_first_frame = false;    // MIBO_REPORT_FIRST_FRAME: stamp of the first present
   bool fullscreen = false;
+  int x_connection = -1;              // the X server's socket, -1 on other video drivers
+  bool x_queue_taken = false;         // SDL took the X events since our last other X call
+  uint64_t last_pump_ms = 0;
 };
 
 WindowHost host;
@@ -76,6 +87,7 @@ void picture_point(int window_x, int window_y, int* x, int* y) {
 void toggle_fullscreen() {
   host.fullscreen = !host.fullscreen;
   SDL_SetWindowFullscreen(host.window, host.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  host.x_queue_taken = false;
   host.layout_changed = true;
   host.must_present = true;
 }
@@ -113,11 +125,43 @@ bool handle_event(const SDL_Event& event) {
   }
 }
 
-bool take_events() {
+// Handles the events SDL has queued, without asking the X server again.
+bool drain_events() {
   bool news = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) news |= handle_event(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) news |= handle_event(event);
   return news;
+}
+
+// SDL asks the X server (or whatever it runs on) for its events.
+void pump_events() {
+  SDL_PumpEvents();
+  host.x_queue_taken = true;
+  host.last_pump_ms = window_host_clock_ms();
+}
+
+// Sleeps until an event comes in or sleep_ms have passed. Under X the socket
+// is watched with one poll, since SDL's own wait asks the server a dozen
+// times a call, which would make an idle window cost percents of a core.
+void sleep_for_events(int sleep_ms) {
+  if (host.x_connection < 0) {
+    SDL_WaitEventTimeout(nullptr, sleep_ms);
+    return;
+  }
+  if (!host.x_queue_taken || window_host_clock_ms() - host.last_pump_ms >= PUMP_INTERVAL_MS) {
+    pump_events();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  }
+  pollfd server{host.x_connection, POLLIN, 0};
+  if (poll(&server, 1, sleep_ms) > 0) pump_events();
+}
+
+// The X server's socket, so that an idle window can wait on it directly.
+int x_connection_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
 }
 
 bool picture_changed() {
@@ -133,6 +177,7 @@ void present(uint64_t now_ms) {
   host.shown_cursor_changes = mouse_driver_change_count;
   window_picture_draw(host.picture, surface, host.layout, host.layout_changed);
   SDL_UpdateWindowSurface(host.window);
+  host.x_queue_taken = false;  // events may have come in with the server's replies
   if (host.report_first_frame) {
     host.report_first_frame = false;
     fprintf(stderr, "first frame presented at %llu ns\n", static_cast<unsigned long long>(monotonic_ns()));
@@ -142,17 +187,18 @@ void present(uint64_t now_ms) {
   host.last_present_ms = now_ms;
 }
 
-// Presents a changed picture unless the last one was too recent; returns how
-// long until a pending picture is due (0 when none waits).
-uint64_t present_if_due() {
-  if (!picture_changed()) return 0;
+// How long until a changed picture may be presented: 0 when it may be now,
+// or when nothing changed.
+uint64_t present_due_in_ms() {
+  if (!picture_changed() || host.last_present_ms == 0) return 0;
   uint64_t now_ms = window_host_clock_ms();
   uint64_t next_ms = host.last_present_ms + PRESENT_INTERVAL_MS;
-  if (now_ms >= next_ms || host.last_present_ms == 0) {
-    present(now_ms);
-    return 0;
-  }
-  return next_ms - now_ms;
+  return now_ms >= next_ms ? 0 : next_ms - now_ms;
+}
+
+// Presents a changed picture unless the last one was too recent.
+void present_if_due() {
+  if (picture_changed() && present_due_in_ms() == 0) present(window_host_clock_ms());
 }
 
 }  // namespace
@@ -183,27 +229,34 @@ int window_host_start(const char* program_name) {
   host.layout_changed = true;
   host.must_present = true;
   host.last_present_ms = 0;
+  host.x_connection = x_connection_of(host.window);
+  host.x_queue_taken = false;
   window_keys_resync();
   return 0;
 }
 
 void window_host_poll(bool waiting) {
-  uint64_t start_ms = window_host_clock_ms();
-  bool busy = start_ms - host.last_poll_end_ms >= BUSY_WORK_MS || vga_change_count != host.vga_changes_at_last_poll;
-  bool news = take_events();
-  window_audio_follow_speaker(start_ms);
-  uint64_t due_ms = present_if_due();
-  if (!news && !pc_end_flag && (waiting || !busy)) {
-    // Nothing happened: sleep until an event comes in, the sleep is over or a
-    // pending picture is due; then take what came.
+  uint64_t start_us = monotonic_ns() / 1000;
+  // The program drew, or worked a while, since its last call: it is busy and
+  // gets control back at once. Otherwise it spins or waits on the platform.
+  bool busy =
+      start_us - host.last_poll_end_us >= BUSY_WORK_US || vga_change_count != host.vga_changes_at_last_poll;
+  if (busy) present_if_due();
+  if ((waiting || !busy) && !pc_end_flag) {
+    // Sleep until an event comes in, the sleep is over or a pending picture is
+    // due; SDL takes the server's events before it waits.
     int sleep_ms = waiting ? WAITING_SLEEP_MS : SPIN_SLEEP_MS;
+    uint64_t due_ms = present_due_in_ms();
     if (due_ms != 0 && due_ms < static_cast<uint64_t>(sleep_ms)) sleep_ms = static_cast<int>(due_ms);
-    SDL_WaitEventTimeout(nullptr, sleep_ms);
-    take_events();
-    present_if_due();
+    sleep_for_events(sleep_ms);
+  } else {
+    pump_events();
   }
+  drain_events();
+  window_audio_follow_speaker(window_host_clock_ms());
+  present_if_due();
   host.vga_changes_at_last_poll = vga_change_count;
-  host.last_poll_end_ms = window_host_clock_ms();
+  host.last_poll_end_us = monotonic_ns() / 1000;
 }
 
 void window_host_stop() {
