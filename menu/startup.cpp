@@ -1,0 +1,121 @@
+// Start-up and shutdown of the Menu program in their fixed order: graphics,
+// fonts, timing, widget colours, mouse, desktop, menu definition, icon library,
+// options, menu bar, grid, the group to reopen, the first prompt; at the end
+// the data files written back, the mouse handler restored, graphics closed,
+// then the chosen program started or exit 119. Works on menu_state.
+#include <cstdio>
+#include <cstdlib>
+
+#include "hangul/font.h"
+#include "hangul/graphics.h"
+#include "hangul/keyboard.h"
+#include "hangul/mouse_layer.h"
+#include "hangul/widgets.h"
+#include "icons/icon_library.h"
+#include "menu/command_menu.h"
+#include "menu/group_window.h"
+#include "menu/item_grid.h"
+#include "menu/launch.h"
+#include "menu/main_loop.h"
+#include "menu/menu_state.h"
+#include "menu/prompts.h"
+#include "platform/graph.h"
+
+namespace {
+
+MenuState& ms = menu_state;
+
+// The two fatal text-mode lines, after which the program ends with 0.
+[[noreturn]] void halt_in_text_mode(const char* first, const char* second) {
+  std::fputs(first, stdout);
+  std::fputs(second, stdout);
+  std::fflush(stdout);
+  std::exit(EXIT_HALTED);
+}
+
+// The group to reopen from the header: a top-level group in use, or nothing.
+int group_to_reopen() {
+  int k = menu_file.header.reopen_group;
+  if (k < 1 || k > menu_file.item_count || !menu_file.items[k - 1].is_group) return 0;
+  return k;
+}
+
+}  // namespace
+
+int menu_start() {
+  ms.quit_requested = 0;
+  if (graphics_start(0) != 0)
+    halt_in_text_mode("Graphics system initialize error...\n", "Program halted.\n");
+  if (font_init() != 0) {
+    closegraph();
+    halt_in_text_mode(" Hangul font not found...\n", " System halted. \n");
+  }
+  calibrate_timing();
+  reset_widget_colours();
+  mouse_present = mouse_init() == 0 ? 1 : 0;
+  if (mouse_present) mouse_install_handler(MOUSE_BUTTON_EVENTS);
+  else mouse_event.condition = 0;
+
+  if (draw_desktop() != 0) menu_halt(EXIT_QUIT);
+  if (load_menu_file() != 0) menu_halt(EXIT_QUIT);
+  if (open_icon_library() != 0) menu_halt(EXIT_QUIT);
+  load_options(&ms.options);
+  // A damaged options file cannot leave the menu without a command menu.
+  ms.popup_mode = ms.options.popup_mode != 0 ? 1 : 0;
+  ms.bar_open = ms.options.bar_open != 0 ? 1 : 0;
+  ms.frame_style = ms.options.frame_style;
+
+  if (ms.popup_mode == 0) {
+    // A bar recorded as open is drawn open, so that its buttons can be hit.
+    if (ms.bar_open) draw_open_bar();
+    else draw_menu_bar();
+    ms.grid_offset = 40;
+  } else {
+    ms.grid_offset = 0;
+  }
+  draw_item_grid(GRID_X, GRID_Y, menu_file.items, ms.item_rects, menu_file.item_count, 0);
+  ms.selected = ms.prev_selected = 1;
+  highlight_item(1, 1);
+  ms.command_mode = 1;
+  ms.group_selected = ms.prev_group_selected = 1;
+
+  int reopen = group_to_reopen();
+  if (reopen != 0) {
+    // The mark goes with the selection to the group, as when it was opened.
+    highlight_item(1, 0);
+    ms.selected = ms.prev_selected = static_cast<int16_t>(reopen);
+    highlight_item(reopen, 1);
+    invert_item(reopen);
+    ms.group_count = static_cast<int16_t>(open_group_window(reopen));
+    ms.group_open = 1;
+  } else {
+    ms.group_open = 0;
+  }
+  ms.sound_on = menu_file.header.sound_on;
+  show_message("%s", PROMPTS[PROMPT_RUN]);
+  return 0;
+}
+
+void menu_shutdown() {
+  close_icon_library();
+  menu_file.header.reopen_group = static_cast<int16_t>(ms.group_open && ms.launch_item != 0 ? ms.selected : 0);
+  menu_file.header.sound_on = ms.sound_on;
+  close_menu_file();
+  ms.options.popup_mode = ms.popup_mode;
+  ms.options.bar_open = 0;
+  ms.options.frame_style = ms.frame_style;
+  save_options(&ms.options);
+  menu_halt(EXIT_QUIT);
+}
+
+void menu_halt(int exit_code) {
+  if (mouse_present) mouse_restore_handler();
+  font_release();
+  closegraph();
+  if (ms.group_open) drop_group_window();
+  if (ms.launch_item != 0) {
+    start_program();
+    std::exit(ms.launch_item);
+  }
+  std::exit(exit_code);
+}

@@ -1,0 +1,195 @@
+// The event loop of the real Menu program under the script host: the arrow
+// rules at the top level and in a group, the menu key chosen by flag 1 of the
+// configuration block (a patched copy of the program), Alt-C and Alt-B with
+// their redraw, the quit confirmation, the right button around an open group
+// and the group reopened at start-up.
+#include <algorithm>
+#include <sstream>
+
+#include "tests/menu/menu_run.h"
+
+namespace menu_test {
+namespace {
+
+// In frame style 3 a marked box has a sunken edge: dark grey along its top.
+std::vector<int> marked_boxes(const Screen& s, int count, bool bar = false) {
+  std::vector<int> marked;
+  for (int k = 1; k <= count; ++k)
+    if (s.at(box_x(k) + 5, box_y(k, bar)) == 8) marked.push_back(k);
+  return marked;
+}
+
+// Member box m (1-based) of a window of 5-8 members at (51, 121).
+int member_x(int m) { return 51 + 20 + (m - 1) % 4 * 126; }
+int member_y(int m) { return 121 + 36 + (m - 1) / 4 * 98; }
+
+std::vector<int> marked_members(const Screen& s, int count) {
+  std::vector<int> marked;
+  for (int m = 1; m <= count; ++m)
+    if (s.at(member_x(m) + 5, member_y(m)) == 8) marked.push_back(m);
+  return marked;
+}
+
+// The pop-up's yellow title strip for a pointer at (px, py) well inside the screen.
+bool popup_shown_at(const Screen& s, int px, int py) { return s.at(px - 68 + 30, py - 154 + 8) == 14; }
+
+struct Step {
+  const char* key;
+  int expected;  // the one marked item after the key
+};
+
+class EventLoopTest : public MenuRun {
+ protected:
+  // Runs before, the steps with a snapshot after each, then closes the group
+  // when one is open and quits.
+  template <typename Marked>
+  void check_marks(const std::vector<Step>& steps, const std::string& before, bool in_group, Marked marked) {
+    std::ostringstream script;
+    script << before;
+    for (size_t i = 0; i < steps.size(); ++i) script << "key " << steps[i].key << "\nsnap m" << i << ".png\n";
+    script << (in_group ? "key Esc\n" : "") << "key Esc\nkey y\n";
+    RunResult r = run(script.str());
+    EXPECT_EQ(r.status, 119) << r.err;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      Screen s = snap("m" + std::to_string(i) + ".png");
+      ASSERT_TRUE(s.valid) << i;
+      EXPECT_EQ(marked(s), std::vector<int>{steps[i].expected}) << "step " << i << " key " << steps[i].key;
+    }
+  }
+
+  // A copy of the program with flag 1 of its configuration block changed.
+  std::string patched_program(char flag1) {
+    std::vector<uint8_t> bytes = read_bytes(MIBOMAIN);
+    const std::string marker = "MENUCNFG11101010";
+    auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    EXPECT_NE(at, bytes.end()) << "the configuration block is in the program file";
+    EXPECT_EQ(std::search(at + 1, bytes.end(), marker.begin(), marker.end()), bytes.end()) << "only once";
+    if (at != bytes.end()) at[8] = uint8_t(flag1);
+    fs::path copy = root_ / "mibomain-patched";
+    write_bytes(copy, bytes.data(), bytes.size());
+    fs::permissions(copy, fs::perms::owner_all);
+    return copy.string();
+  }
+};
+
+TEST_F(EventLoopTest, ArrowsAtTheTopLevelWrapLeftAndRightButNotUpAndDown) {
+  write_package(12);
+  check_marks({{"Up", 1},      // items 1-5 have no row above
+               {"Left", 12},   // from the first to the last
+               {"Right", 1},   // from the last to the first
+               {"Down", 6},
+               {"Down", 11},
+               {"Down", 11},   // 16 would pass the count
+               {"Right", 12},
+               {"Up", 7},
+               {"Up", 2},
+               {"Up", 2}},
+              "", false, [](const Screen& s) { return marked_boxes(s, 12); });
+}
+
+TEST_F(EventLoopTest, ArrowsInAGroupUseRowsOfFour) {
+  write_back_picture();
+  write_icon_library(30);
+  std::vector<MenuItem> members;
+  for (int m = 1; m <= 5; ++m) members.push_back(program_item("M" + std::to_string(m), m));
+  write_menu_def({group_item("GROUP", 1, 5), program_item("TWO", 2)}, {members});
+  write_options(1, 3);
+  check_marks({{"Left", 5},   // from member 1 to the last
+               {"Right", 1},
+               {"Up", 1},     // members 1-4 have no row above
+               {"Down", 5},
+               {"Down", 5},
+               {"Up", 1},
+               {"Right", 2},
+               {"Down", 2}},  // 6 would pass the count
+              "key Enter\n", true, [](const Screen& s) { return marked_members(s, 5); });
+}
+
+TEST_F(EventLoopTest, Flag1ChoosesF10OrAltMAsTheMenuKey) {
+  write_package(4);
+  struct Case {
+    char flag1;
+    const char* key;
+    bool opens;
+  } cases[] = {{'1', "F10", true}, {'1', "Alt-M", false}, {'0', "F10", false}, {'0', "Alt-M", true}};
+  std::string patched = patched_program('0');
+  for (const Case& c : cases) {
+    // An open pop-up takes one ESC more before the quit question.
+    std::string script = std::string("move 320 240\nkey ") + c.key + "\nsnap menu.png\n" +
+                         (c.opens ? "key Esc\n" : "") + "key Esc\nkey y\n";
+    RunResult r = run(script, "", c.flag1 == '1' ? std::string(MIBOMAIN) : patched);
+    EXPECT_EQ(r.status, 119) << "flag " << c.flag1 << " " << c.key << ": " << r.err;
+    EXPECT_EQ(popup_shown_at(snap("menu.png"), 320, 240), c.opens) << "flag " << c.flag1 << " " << c.key;
+  }
+}
+
+TEST_F(EventLoopTest, AltCSwitchesToTheMenuBarAndAltBCyclesTheFrames) {
+  write_package(8, 1, 3);
+  RunResult r = run("snap popup.png\nkey Alt-C\nsnap bar.png\nkey Alt-B\nsnap style0.png\nkey Right\nsnap moved.png\n"
+                    "key Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  Screen popup = snap("popup.png"), bar = snap("bar.png"), style0 = snap("style0.png"), moved = snap("moved.png");
+  // The bar across the top, the grid 40 rows lower.
+  EXPECT_EQ(popup.at(300, 15), 9);
+  EXPECT_EQ(bar.at(300, 15), 7);
+  EXPECT_EQ(marked_boxes(popup, 8), std::vector<int>{1});
+  EXPECT_EQ(marked_boxes(bar, 8, true), std::vector<int>{1});
+  // Style 3 fills box 7; style 0 shows the picture through it.
+  EXPECT_EQ(bar.at(142, 200), 7);
+  EXPECT_EQ(style0.at(142, 200), 2);
+  // Style 0 marks with a white XOR outline over the light-blue desktop; moving
+  // the mark leaves nothing behind.
+  EXPECT_EQ(style0.at(box_x(1) + 5, box_y(1, true)), 9 ^ 15);
+  EXPECT_EQ(moved.at(box_x(1) + 5, box_y(1, true)), 9);
+  EXPECT_EQ(moved.at(box_x(2) + 5, box_y(2, true)), 9 ^ 15);
+}
+
+TEST_F(EventLoopTest, TheQuitQuestionEndsTheLoopOnYesAndGoesOnOnNo) {
+  write_package(3);
+  // 'n' goes on (the snapshot is taken); the 'y' ends the loop at once: had it
+  // waited for more input, the script would have run out (status 3).
+  RunResult r = run("key Esc\nkey n\nsnap on.png\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  EXPECT_TRUE(snap("on.png").valid);
+  // 종 료 from the pop-up menu asks the same question.
+  r = run("key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+}
+
+TEST_F(EventLoopTest, ARightPressOutsideAGroupClosesItAtOnceAndItsReleaseOpensThePopup) {
+  write_back_picture();
+  write_icon_library(30);
+  write_menu_def({group_item("GROUP", 1, 3), program_item("TWO", 2), program_item("THREE", 3)},
+                 {{program_item("A", 4), program_item("B", 5), program_item("C", 6)}});
+  write_options(1, 3);
+  RunResult r = run("key Enter\nsnap open.png\npress right 5 450\nsnap held.png\nrelease right 5 450\n"
+                    "snap released.png\nkey Esc\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  // The window of 3 members spans (114, 170)-(524, 308).
+  EXPECT_EQ(snap("open.png").at(300, 172), 7);
+  Screen held = snap("held.png");
+  EXPECT_EQ(held.at(300, 172), 1);  // the picture under the window again
+  EXPECT_NE(held.at(34, 151), 14);
+  // The pop-up opens at the release, kept on the screen: (10, 143).
+  EXPECT_EQ(snap("released.png").at(34, 151), 14);
+}
+
+TEST_F(EventLoopTest, TheGroupRecordedInTheHeaderReopensAndAQuitForgetsIt) {
+  write_back_picture();
+  write_icon_library(30);
+  write_menu_def({program_item("ONE", 1), group_item("GROUP", 2, 3)},
+                 {{}, {program_item("A", 4), program_item("B", 5), program_item("C", 6)}}, 2);
+  write_options(1, 3);
+  RunResult r = run("snap start.png\nkey Esc\nsnap closed.png\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  Screen start = snap("start.png");
+  EXPECT_EQ(start.at(300, 172), 7);
+  EXPECT_EQ(snap("closed.png").at(300, 172), 1);
+  // The selection is on the group, not on item 1.
+  EXPECT_EQ(snap("closed.png").at(box_x(1) + 5, box_y(1)), 15);
+  EXPECT_EQ(snap("closed.png").at(box_x(2) + 5, box_y(2)), 8);
+  EXPECT_EQ(read_bytes(file("mibo.def"))[4], 0);
+}
+
+}  // namespace
+}  // namespace menu_test

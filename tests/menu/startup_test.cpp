@@ -1,0 +1,88 @@
+// Start-up failures of the Menu program and what it leaves behind: a missing
+// background picture, an adapter without graphics, no memory for the font
+// buffers; and the state written back at a quit.
+#include "tests/menu/menu_run.h"
+
+namespace menu_test {
+namespace {
+
+class StartupTest : public MenuRun {};
+
+TEST_F(StartupTest, WithoutTheBackgroundPictureItEndsAt119AndLeavesTheDataFilesAlone) {
+  write_icon_library(30);
+  // Without data files: none is created.
+  RunResult r = run("# nothing is asked\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  EXPECT_FALSE(fs::exists(file("mibo.def")));
+  EXPECT_FALSE(fs::exists(file("mibooptn.dat")));
+  // With data files: neither is rewritten.
+  write_programs(3, 0);
+  write_options(0, 2);
+  std::vector<uint8_t> def = read_bytes(file("mibo.def")), options = read_bytes(file("mibooptn.dat"));
+  auto def_time = fs::last_write_time(file("mibo.def"));
+  r = run("# nothing is asked\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  EXPECT_EQ(read_bytes(file("mibo.def")), def);
+  EXPECT_EQ(read_bytes(file("mibooptn.dat")), options);
+  EXPECT_EQ(fs::last_write_time(file("mibo.def")), def_time);
+}
+
+TEST_F(StartupTest, FatalStartsPrintTwoTextLinesAndExitWith0) {
+  write_package(3);
+  struct Case {
+    const char* env;
+    const char* out;
+  } cases[] = {
+      {"MIBO_ADAPTER=cga", "Graphics system initialize error...\nProgram halted.\n"},
+      {"MIBO_ADAPTER=hercules", "Graphics system initialize error...\nProgram halted.\n"},
+      {"MIBO_FAR_HEAP=16", " Hangul font not found...\n System halted. \n"},
+  };
+  std::vector<uint8_t> def = read_bytes(file("mibo.def"));
+  for (const Case& c : cases) {
+    RunResult r = run("# nothing is asked\n", c.env);
+    EXPECT_EQ(r.status, 0) << c.env << ": " << r.err;
+    // The font set-up prints its own lines first when it has no memory.
+    std::string out = c.out;
+    ASSERT_GE(r.out.size(), out.size()) << c.env;
+    EXPECT_EQ(r.out.substr(r.out.size() - out.size()), out) << c.env;
+    if (std::string(c.env).find("ADAPTER") != std::string::npos) {
+      EXPECT_EQ(r.out, out) << c.env;
+    }
+    EXPECT_EQ(read_bytes(file("mibo.def")), def) << c.env;
+  }
+}
+
+TEST_F(StartupTest, AFreshStartCreatesBothDataFilesAndAQuitWritesThemBack) {
+  write_back_picture();
+  write_icon_library(30);
+  RunResult r = run("key Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  std::vector<uint8_t> def = read_bytes(file("mibo.def"));
+  ASSERT_EQ(def.size(), 18187u);
+  EXPECT_EQ(std::vector<uint8_t>(def.begin(), def.begin() + 7), (std::vector<uint8_t>{1, 5, 0, 0, 0, 0, 0}));
+  std::vector<uint8_t> options = read_bytes(file("mibooptn.dat"));
+  ASSERT_EQ(options.size(), 128u);
+  EXPECT_EQ(options[0], 1);
+  EXPECT_EQ(options[1], 0);
+  EXPECT_EQ(options[2], 3);
+}
+
+TEST_F(StartupTest, PresentationAndClickSoundPersistAndReservedOptionBytesSurvive) {
+  write_package(6, 1, 3);
+  std::vector<uint8_t> before = read_bytes(file("mibooptn.dat"));
+  // Alt-C: menu bar; Alt-B: style 3 -> 0; F8: click sound on.
+  RunResult r = run("key Alt-C\nkey Alt-B\nkey F8\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  std::vector<uint8_t> after = read_bytes(file("mibooptn.dat"));
+  ASSERT_EQ(after.size(), 128u);
+  EXPECT_EQ(after[0], 0);
+  EXPECT_EQ(after[1], 0);
+  EXPECT_EQ(after[2], 0);
+  EXPECT_EQ(std::vector<uint8_t>(after.begin() + 3, after.end()), std::vector<uint8_t>(before.begin() + 3, before.end()));
+  std::vector<uint8_t> def = read_bytes(file("mibo.def"));
+  EXPECT_EQ(def[2], 6);  // item count
+  EXPECT_EQ(def[6], 1);  // click sound
+}
+
+}  // namespace
+}  // namespace menu_test
