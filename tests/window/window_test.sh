@@ -3,7 +3,7 @@
 # (xdotool): keys and clicks must reach the probe as the right BIOS keystrokes
 # and mouse events, the window must show exactly the script host's snapshot of
 # the same screen (plus the driver's arrow where the pointer is), and closing
-# the window must end the program in order. Every wait is bounded; the X
+# the window or SIGTERM must end the program in order. Every wait is bounded; the X
 # server and the probe are stopped whatever happens.
 # Arguments: window_probe window_compare window_close
 set -u
@@ -144,4 +144,16 @@ wait "$probe_pid"
 status=$?
 probe_pid=""
 [ "$status" -eq 0 ] || fail "the probe ended with status $status"
+
+# So does SIGTERM while the program waits for a key in its window.
+MIBO_SCALE=1 "$probe" "$work/term.log" 2>"$work/probe.err" &
+probe_pid=$!
+wait_for '[ -f "$work/term.log" ] && grep -q "^ready$" "$work/term.log"' || fail "the probe did not start again"
+kill -TERM "$probe_pid"
+wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end on SIGTERM"
+wait "$probe_pid"
+status=$?
+probe_pid=""
+[ "$status" -eq 0 ] || fail "the probe ended with status $status on SIGTERM"
+grep -q "^end requested$" "$work/term.log" || fail "SIGTERM did not end the probe in order"
 echo "window test passed"
