@@ -1,0 +1,68 @@
+// The phone book mibophon.dat: a 5-byte header (two format bytes, the modem's
+// serial port, the entry count) and 42-byte entries kept in name order. Open,
+// page loading, storing, sorting and the lookup by initial-consonant tab.
+// Owns `phone_book`: the header in memory, the open stream and the page buffer.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+constexpr const char* PHONE_BOOK_FILE_NAME = "mibophon.dat";
+
+constexpr int PHONE_TEXT_BYTES = 20;   // name and number fields, NUL included
+constexpr int PHONE_TEXT_MAX = 19;     // bytes of a name or number before its NUL
+constexpr int PHONE_PAGE_ENTRIES = 10; // entries of one page on screen
+constexpr int PHONE_TAB_COUNT = 14;    // initial-consonant tabs 가 ... 하
+// Entry offsets and transfer sizes are 16-bit: 1560 x 42 = 65520 bytes of entries.
+constexpr int PHONE_MAX_ENTRIES = 1560;
+// phone_book_find_initial: no entry lies under the tab (-1 is "no memory").
+constexpr int PHONE_NO_MATCH = -2;
+
+// The records are packed, as in the file; read the 16-bit count by value.
+#pragma pack(push, 1)
+struct PhoneBookHeader {
+  uint8_t format_a;  // 5 when created; carried unchanged
+  uint8_t format_b;  // 1 when created; carried unchanged
+  uint8_t port;      // the modem's serial port, 0-3 for COM1-COM4; 1 when created
+  int16_t count;     // entries in the file
+};
+static_assert(sizeof(PhoneBookHeader) == 5, "PhoneBookHeader is the 5-byte file header");
+
+struct PhoneEntry {
+  uint8_t reserved[2];             // never interpreted
+  char name[PHONE_TEXT_BYTES];     // Johab, NUL-terminated, at most 19 bytes
+  char number[PHONE_TEXT_BYTES];   // ASCII as typed, sent to the modem unchanged
+};
+static_assert(sizeof(PhoneEntry) == 42, "PhoneEntry is a 42-byte file record");
+#pragma pack(pop)
+
+constexpr long PHONE_HEADER_SIZE = 5;
+constexpr long PHONE_ENTRY_SIZE = 42;
+
+// The book while the dialer is open.
+struct PhoneBook {
+  PhoneBookHeader header;               // port and count change here; the file gets them at close
+  FILE* stream;                         // mibophon.dat, read and write, open from open to close
+  PhoneEntry page[PHONE_PAGE_ENTRIES];  // slot k: entry top + k; zero bytes past the end of the book
+};
+extern PhoneBook phone_book;
+
+// The tab labels 가 나 다 라 마 바 사 아 자 차 카 타 파 하 (tab 1 is index 0).
+extern const char* const PHONE_TAB_LABELS[PHONE_TAB_COUNT];
+
+// Opens mibophon.dat, creating it as 05 01 01 00 00 when it does not exist,
+// and reads the header; clears the page buffer. The file handle, or -1 when the
+// file can neither be created nor opened.
+int phone_book_open();
+// Writes the header from memory at offset 0 and closes the file.
+void phone_book_close();
+// The entries top ... top + 9 into the page buffer; slots past the end stay zero.
+void phone_book_load_page(int top);
+// Writes entry at index; index = count appends and counts it (in memory).
+// 0, or -1 (nothing written) for an index past the count or a full book.
+int phone_book_store_entry(int index, const PhoneEntry* entry);
+// Sorts the entries by name, bytes compared unsigned; not stable. 0, or -1
+// when the far heap has no room for the work buffer.
+int phone_book_sort();
+// The index of the first entry whose name starts with the initial consonant
+// of tab (1-14), PHONE_NO_MATCH, or -1 when the far heap has no room.
+int phone_book_find_initial(int tab);
