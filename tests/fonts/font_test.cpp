@@ -19,6 +19,7 @@
 #include "platform/graph.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
+#include "tests/fonts/screen_picture.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ Bitmap16 read_cell(int x, int y, int ink) {
 
 uint16_t code_of(const char* johab) {
   return uint16_t(static_cast<uint8_t>(johab[0]) << 8 | static_cast<uint8_t>(johab[1]));
-}
-
-std::vector<uint8_t> picture() {
-  std::vector<uint8_t> p(640 * 480);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) p[y * 640 + x] = vga_pixel(x, y);
-  return p;
 }
 
 class TextTest : public ::testing::Test {

@@ -22,15 +22,9 @@
 #include "platform/mouse.h"
 #include "platform/pc.h"
 #include "platform/vga.h"
+#include "tests/fonts/screen_picture.h"
 
 namespace {
-
-std::vector<uint8_t> picture() {
-  std::vector<uint8_t> p(640 * 480);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) p[y * 640 + x] = vga_pixel(x, y);
-  return p;
-}
 
 // Some colour everywhere, so that what a widget keeps can be told from what it paints.
 void paint_stripes() {
