@@ -3,6 +3,8 @@
 // menu key. Owns command_menu.
 #include "menu/command_menu.h"
 
+#include <string>
+
 #include "hangul/font.h"
 #include "hangul/graphics.h"
 #include "hangul/johab_text.h"
@@ -43,14 +45,9 @@ const char* const POPUP_LABELS[MENU_ENTRIES] = {
     " 닫     기  "_johab,  // 8 close
 };
 // clang-format on
-const char* const BAR_TITLE = " 미보 1.5 메뉴 "_johab;
-const char* const POPUP_TITLE = " 미보1.5 메뉴 "_johab;
-
-int text_bytes(const char* s) {
-  int n = 0;
-  while (s[n] != 0) ++n;
-  return n;
-}
+constexpr const char* BAR_TITLE = " 미보 1.5 메뉴 "_johab;
+constexpr const char* POPUP_TITLE = " 미보1.5 메뉴 "_johab;
+constexpr int BAR_TITLE_BYTES = static_cast<int>(std::char_traits<char>::length(BAR_TITLE));
 
 // Title drawn twice: dark grey, then white one pixel right and down.
 void draw_embossed(int x, int y, const char* text) {
@@ -119,7 +116,7 @@ void draw_menu_bar() {
   fill_box(BAR_X1, BAR_Y1, BAR_X2, BAR_Y2);
   bevel_out(BAR_X1, BAR_Y1, BAR_X2, BAR_Y2);
   bevel_out(BAR_X1 + 1, BAR_Y1 + 1, BAR_X2 - 1, BAR_Y2 - 1);
-  int x = BAR_X1 + (BAR_X2 - BAR_X1) / 2 - text_bytes(BAR_TITLE) * 4;
+  int x = BAR_X1 + (BAR_X2 - BAR_X1) / 2 - BAR_TITLE_BYTES * 4;
   draw_embossed(x, 18, BAR_TITLE);
   mouse_show();
 }

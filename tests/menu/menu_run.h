@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -70,7 +71,7 @@ struct RunResult {
 inline MenuItem program_item(const std::string& title, int icon) {
   MenuItem item{};
   item.icon = int16_t(icon);
-  std::strncpy(item.title, title.c_str(), MENU_TITLE_MAX);
+  std::memcpy(item.title, title.data(), std::min<size_t>(title.size(), MENU_TITLE_MAX));
   std::strcpy(item.workdir, "c:\\");
   std::strcpy(item.program, "noprog");
   return item;
