@@ -6,10 +6,8 @@
 
 #include "platform/dos.h"
 #include "platform/farheap.h"
+#include "hangul/widgets.h"
 #include "platform/graph.h"
-
-// The raised edge of the widget set (weak until the widgets are in the tree).
-void bevel_out(int x1, int y1, int x2, int y2) __attribute__((weak));
 
 IconLibrary icon_library{};
 
@@ -118,5 +116,6 @@ int write_icon(uint16_t i) {
 void draw_icon(int x, int y, int edged) {
   if (icon_library.image == nullptr) return;
   putimage(x, y, icon_library.image, COPY_PUT);
-  if (edged != 0 && bevel_out != nullptr) bevel_out(x, y, x + icon_library.width - 1, y + icon_library.height - 1);
+  if (edged != 0)
+    bevel_out(int16_t(x), int16_t(y), int16_t(x + icon_library.width - 1), int16_t(y + icon_library.height - 1));
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "hangul/widgets.h"
 #include "icons/icon_library.h"
 #include "platform/graph.h"
 #include "tests/support/temp_drive.h"
@@ -69,6 +70,26 @@ TEST(Planar, ConvertedIconDrawsWithItsColours) {
       for (int x = 0; x < 64; x++) wrong += getpixel(left + x, 100 + y) != icon.at(x, y);
     EXPECT_EQ(wrong, 0) << left;
   }
+
+  // With the edge: the outermost ring shows the raised edge (white top and
+  // left, dark grey bottom and right), the rest the icon; the image keeps its
+  // own pixels.
+  light_colour = 15;
+  shadow_colour = 8;
+  std::vector<uint8_t> stored(icon_library.image->pixels, icon_library.image->pixels + ICON_BYTES);
+  draw_icon(200, 300, 1);
+  int wrong = 0;
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++) {
+      unsigned expected = icon.at(x, y);
+      if (x == 63 || y == 63)
+        expected = 8;
+      else if (x == 0 || y == 0)
+        expected = 15;
+      wrong += getpixel(200 + x, 300 + y) != expected;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(std::equal(stored.begin(), stored.end(), icon_library.image->pixels));
   closegraph();
   close_icon_library();
 }
