@@ -63,12 +63,22 @@ void edge_mark(const HitRect& r, int marked) {
   else bevel_out(r.x1, r.y1, r.x2, r.y2);
 }
 
-// One half of the picture from the file into the buffer (after its prefix);
-// what the file does not hold stays black.
-void read_half(FILE* file, uint8_t* buffer) {
-  std::memset(buffer + 4, 0, BACK_HALF_BYTES);
+constexpr unsigned BACK_ROW_BYTES = 4 * 64;  // four planes of 512 pixels
+constexpr unsigned BACK_HALF_ROWS = 127;
+
+// Reads one half of the picture into the buffer after its size prefix and
+// draws the rows the file held: a picture file cut short shows the desktop
+// where its rows are missing.
+void draw_half(FILE* file, uint8_t* buffer, int x, int y) {
   size_t got = std::fread(buffer + 4, 1, BACK_HALF_BYTES, file);
-  (void)got;
+  unsigned rows = static_cast<unsigned>(got / BACK_ROW_BYTES);
+  if (rows == 0) return;
+  // The drawing library's image size prefix: width - 1 = 511, height - 1.
+  buffer[0] = 0xFF;
+  buffer[1] = 0x01;
+  buffer[2] = static_cast<uint8_t>(rows - 1);
+  buffer[3] = 0x00;
+  putimage(x, y, buffer, COPY_PUT);
 }
 
 }  // namespace
@@ -95,18 +105,11 @@ int draw_back_picture() {
     std::fclose(file);
     return -1;
   }
-  // The drawing library's image size prefix: width - 1 = 511, height - 1 = 126.
-  buffer[0] = 0xFF;
-  buffer[1] = 0x01;
-  buffer[2] = 0x7E;
-  buffer[3] = 0x00;
   int x = max_x / 2 - 256, y = max_y / 2 - 88;
   std::fseek(file, BACK_HEADER_SIZE, SEEK_SET);
   mouse_hide();
-  read_half(file, buffer);
-  putimage(x, y, buffer, COPY_PUT);
-  read_half(file, buffer);
-  putimage(x, y + 127, buffer, COPY_PUT);
+  draw_half(file, buffer, x, y);
+  draw_half(file, buffer, x, y + BACK_HALF_ROWS);
   text_ink = 15;
   text_paper = 9;
   draw_text(max_x - (static_cast<int>(std::strlen(DESKTOP_NOTICE)) + 1) * 8, max_y - 38, DESKTOP_NOTICE);

@@ -55,6 +55,20 @@ TEST_F(ScreensTest, TwentyItemsInEachFrameStyle) {
   }
 }
 
+TEST_F(ScreensTest, AShortBackgroundPictureShowsWhatItHoldsAndTheDesktopForTheRest) {
+  write_package(0);
+  // The header, 100 of the 127 rows of the upper half and part of row 101.
+  write_back_picture(15 + 100 * 256 + 60);
+  RunResult r = run("snap short.png\nkey Esc\nkey y\n");
+  ASSERT_EQ(r.status, 119) << r.err;
+  Screen s = snap("short.png");
+  EXPECT_EQ(s.at(300, 151), 1);        // row 0 of the picture
+  EXPECT_EQ(s.at(300, 151 + 99), 4);   // row 99, the fourth band
+  EXPECT_EQ(s.at(300, 151 + 100), 9);  // the part row and what follows
+  EXPECT_EQ(s.at(300, 151 + 200), 9);  // the lower half, not in the file
+  EXPECT_EQ(s.at(300, 140), 9);        // the desktop around it
+}
+
 TEST_F(ScreensTest, GroupWindowsOfThreeAndFiveMembers) {
   struct Case {
     int members, x1, y1, x2, y2;
