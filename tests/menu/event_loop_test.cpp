@@ -57,14 +57,15 @@ class EventLoopTest : public MenuRun {
     }
   }
 
-  // A copy of the program with flag 1 of its configuration block changed.
-  std::string patched_program(char flag1) {
+  // A copy of the program with one flag of its configuration block changed
+  // (flag 1 at position 8, flag 2 at 9).
+  std::string patched_program(char value, int position = 8) {
     std::vector<uint8_t> bytes = read_bytes(MIBOMAIN);
     const std::string marker = "MENUCNFG11101010";
     auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
     EXPECT_NE(at, bytes.end()) << "the configuration block is in the program file";
     EXPECT_EQ(std::search(at + 1, bytes.end(), marker.begin(), marker.end()), bytes.end()) << "only once";
-    if (at != bytes.end()) at[8] = uint8_t(flag1);
+    if (at != bytes.end()) at[position] = uint8_t(value);
     fs::path copy = root_ / "mibomain-patched";
     write_bytes(copy, bytes.data(), bytes.size());
     fs::permissions(copy, fs::perms::owner_all);
@@ -121,6 +122,39 @@ TEST_F(EventLoopTest, Flag1ChoosesF10OrAltMAsTheMenuKey) {
     EXPECT_EQ(r.status, 119) << "flag " << c.flag1 << " " << c.key << ": " << r.err;
     EXPECT_EQ(popup_shown_at(snap("menu.png"), 320, 240), c.opens) << "flag " << c.flag1 << " " << c.key;
   }
+}
+
+TEST_F(EventLoopTest, Flag2AtZeroKeepsTheRightButtonFromOpeningThePopup) {
+  write_package(4);
+  RunResult r = run("click right 320 240\nsnap right.png\nkey F10\nsnap f10.png\nkey Esc\nkey Esc\nkey y\n", "",
+                    patched_program('0', 9));
+  EXPECT_EQ(r.status, 119) << r.err;
+  EXPECT_FALSE(popup_shown_at(snap("right.png"), 320, 240));
+  EXPECT_TRUE(popup_shown_at(snap("f10.png"), 320, 240));  // the menu key still opens it
+}
+
+TEST_F(EventLoopTest, AClickActivatesOnlyWhenItsReleaseFallsOnThePressedItem) {
+  write_package(4);
+  // The program items' check fails here, which shows the message box; its
+  // top edge is white at (100, 203).
+  RunResult r = run("press left 200 50\nrelease left 330 50\nsnap moved.png\nclick left 330 50\nsnap box.png\n"
+                    "key Enter\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  Screen moved = snap("moved.png"), box = snap("box.png");
+  EXPECT_EQ(marked_boxes(moved, 4), std::vector<int>{2});  // the press moves the mark
+  EXPECT_NE(moved.at(100, 203), 15);
+  EXPECT_EQ(marked_boxes(box, 4), std::vector<int>{3});
+  EXPECT_EQ(box.at(100, 203), 15);
+}
+
+TEST_F(EventLoopTest, AClickOnTheBarOpensItAndAClickOnAButtonChoosesItsCommand) {
+  write_package(4, 0, 3);
+  // 삭 제 chosen: the first ESC then cancels the pending delete instead of
+  // asking to quit (else the script would run out).
+  RunResult r = run("click left 300 28\nsnap open.png\nclick left 100 28\nsnap chosen.png\nkey Esc\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  EXPECT_EQ(snap("open.png").at(16 + 72 + 5, 12), 15);
+  EXPECT_EQ(snap("chosen.png").at(16 + 72 + 5, 12), 8);  // the chosen button stays sunken
 }
 
 TEST_F(EventLoopTest, AltCSwitchesToTheMenuBarAndAltBCyclesTheFrames) {
