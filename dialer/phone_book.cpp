@@ -94,6 +94,8 @@ int phone_book_open() {
   // entry area; the book holds what it can address.
   int count = phone_book.header.count;
   phone_book.header.count = int16_t(std::clamp(count, 0, PHONE_MAX_ENTRIES));
+  // Likewise a port the BIOS has not: the modem goes back to COM2, as in a new book.
+  if (phone_book.header.port > 3) phone_book.header.port = FRESH_HEADER.port;
   return fileno(phone_book.stream);
 }
 

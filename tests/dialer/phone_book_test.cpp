@@ -209,11 +209,13 @@ TEST_F(PhoneBookTest, FullBookRefusesAnotherEntry) {
   EXPECT_EQ(names_on_disk(drive_).back(), "B");
 }
 
-// A damaged count is held to what the format can address.
-TEST_F(PhoneBookTest, DamagedCountIsHeldToTheBooksRange) {
+// A damaged count is held to what the format can address, a damaged port to
+// the four the BIOS has.
+TEST_F(PhoneBookTest, DamagedHeaderIsHeldToTheBooksRange) {
   for (int count : {-5, 30000}) {
-    drive_.write(PHONE_BOOK_FILE_NAME, book_file(entries_of({"B", "A"}), count & 0xFFFF));
+    drive_.write(PHONE_BOOK_FILE_NAME, book_file(entries_of({"B", "A"}), count & 0xFFFF, 9));
     ASSERT_GE(phone_book_open(), 0);
+    EXPECT_EQ(phone_book.header.port, 1);
     EXPECT_GE(int(phone_book.header.count), 0);
     EXPECT_LE(int(phone_book.header.count), PHONE_MAX_ENTRIES);
     EXPECT_EQ(phone_book_sort(), 0);
