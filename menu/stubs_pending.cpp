@@ -62,8 +62,3 @@ int check_program(int) {
 }
 
 void start_program() {}
-
-int phone_dialer_run() {
-  show_message("%s", PROMPTS[PROMPT_PHONE_CALL]);
-  return 0;
-}
