@@ -5,7 +5,6 @@
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,7 +20,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/vga.h"
+#include "tests/support/screen_snapshot.h"
 
 namespace installer_test {
 
@@ -64,36 +63,7 @@ inline void set_modified(const fs::path& path, time_t when) {
   utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// A 640 x 480 snapshot as colour numbers 0-15 (255 for any other colour).
-struct Screen {
-  std::vector<uint8_t> colours;
-  int at(int x, int y) const { return colours.empty() ? -1 : colours[size_t(y) * 640 + size_t(x)]; }
-  // Pixels of colour in the box, corners included.
-  int count(int colour, int x1, int y1, int x2, int y2) const {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
-    return n;
-  }
-};
-
-inline Screen read_screen(const fs::path& path) {
-  Screen screen;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return screen;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) || image.width != 640 || image.height != 480)
-    return screen;
-  screen.colours.assign(640 * 480, 255);
-  for (size_t i = 0; i < screen.colours.size(); ++i) {
-    uint32_t value = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-    for (int c = 0; c < 16; ++c)
-      if (vga_palette_rgb[c] == value) screen.colours[i] = uint8_t(c);
-  }
-  return screen;
-}
+using Screen = ScreenSnapshot;
 
 struct RunResult {
   int status = -1;
@@ -126,7 +96,7 @@ class InstallerRun : public ::testing::Test {
   fs::path folder(const std::string& name = "c/mibo") const { return root_ / name; }
   fs::path installed(const std::string& name, const std::string& in = "c/mibo") const { return root_ / in / name; }
   // A snapshot the script took (snap NAME).
-  Screen snap(const std::string& name) const { return read_screen(root_ / name); }
+  Screen snap(const std::string& name) const { return read_screen_snapshot(root_ / name); }
 
   // The stand-in Menu program: a host program that notes the folder it runs
   // in into MENU_LOG and quits, padded so that it takes three copy pieces.
