@@ -27,8 +27,9 @@ uint16_t key_answer(uint16_t key) {
 }
 
 // Busy-waits for the release of the pressed button; the host runs meanwhile.
+// An end asked for (the window closed) stops the wait.
 void wait_for_condition(uint16_t condition) {
-  while (mouse_event.condition != condition) pc_poll();
+  while (mouse_event.condition != condition && !pc_end_requested()) pc_poll();
 }
 
 }  // namespace
@@ -69,6 +70,11 @@ uint16_t ask_yes_no(const char* const* lines, int first, int count) {
     } else if (mouse_event.condition == MOUSE_LEFT_PRESSED) {
       wait_for_condition(MOUSE_LEFT_RELEASED);
       answer = 'y';
+      answered = true;
+    }
+    // Closing the window answers as Esc does, so that the program can end in order.
+    if (!answered && pc_end_requested()) {
+      answer = 'n';
       answered = true;
     }
   }

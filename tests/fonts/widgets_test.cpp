@@ -19,6 +19,7 @@
 #include "platform/bios.h"
 #include "platform/farheap.h"
 #include "platform/graph.h"
+#include "platform/host/host.h"
 #include "platform/mouse.h"
 #include "platform/pc.h"
 #include "platform/vga.h"
@@ -260,6 +261,12 @@ TEST_F(WidgetTest, YesNoLinesAreCentredAsABlock) {
     for (int y = 210; y < 269; ++y)
       for (int x = 94; x < 545; ++x) ASSERT_EQ(box[y * 640 + x], vga_pixel(x, y)) << c.count << ": " << x << "," << y;
   }
+}
+
+TEST_F(WidgetTest, YesNoAnswersNoWhenTheProgramIsAskedToEnd) {
+  pc_end_flag = true;
+  EXPECT_EQ(ask_yes_no(LINES, 0, 1), 'n');
+  pc_end_flag = false;
 }
 
 // The box answered by the mouse, through the script host in virtual time.

@@ -1,0 +1,131 @@
+// The showcase of the Hangul text kit: one screen with the open menu bar and
+// its command labels, every message-line text of the Menu program, a row of
+// buttons, raised, sunken, outlined and shaded boxes, the jamo on their own,
+// the message line and a yes/no box. Enter asks again, Esc ends.
+// Owns nothing beyond its run.
+#include <cstdint>
+#include <cstdio>
+
+#include "hangul/font.h"
+#include "hangul/graphics.h"
+#include "hangul/johab_text.h"
+#include "hangul/keyboard.h"
+#include "hangul/mouse_layer.h"
+#include "hangul/widgets.h"
+#include "menu/command_menu.h"
+#include "menu/prompts.h"
+#include "platform/bios.h"
+#include "platform/graph.h"
+#include "platform/pc.h"
+
+namespace {
+
+constexpr int PANEL_TOP = 50;
+constexpr int LINE_STEP = 18;
+constexpr int BUTTON_ROW = 378;
+constexpr int BOX_ROW = 418;
+
+void draw_prompts() {
+  fill_box(4, PANEL_TOP, 635, PANEL_TOP + 4 + PROMPT_COUNT * LINE_STEP + 4);
+  bevel_out(4, PANEL_TOP, 635, PANEL_TOP + 4 + PROMPT_COUNT * LINE_STEP + 4);
+  text_paper = panel_colour;
+  for (int k = 0; k < PROMPT_COUNT; ++k) {
+    int16_t y = int16_t(PANEL_TOP + 6 + k * LINE_STEP);
+    char number[4];
+    std::snprintf(number, sizeof number, "%2d", k);
+    text_ink = shadow_colour;
+    draw_text(12, y, number);
+    text_ink = 0;
+    draw_text(40, y, PROMPTS[k]);
+  }
+}
+
+void draw_buttons() {
+  const char* const labels[] = {"완료"_johab, "취소"_johab, "확인"_johab, "OK", "Cancel", "다음 쪽"_johab};
+  int16_t x = 8;
+  for (const char* label : labels) x = int16_t(x + 8 * draw_button(x, BUTTON_ROW, label) + 16 + 8);
+  draw_button_w(x, BUTTON_ROW, "제목:"_johab, 14);
+}
+
+void draw_boxes() {
+  fill_box(8, BOX_ROW, 118, BOX_ROW + 36);
+  bevel_out(8, BOX_ROW, 118, BOX_ROW + 36);
+  text_ink = 0;
+  draw_text(16, BOX_ROW + 10, "볼록 raised"_johab);
+
+  fill_box(126, BOX_ROW, 236, BOX_ROW + 36);
+  bevel_in(126, BOX_ROW, 236, BOX_ROW + 36);
+  text_ink = 0;
+  draw_text(134, BOX_ROW + 10, "오목 sunken"_johab);
+
+  setfillstyle(SOLID_FILL, 1);
+  bar(244, BOX_ROW, 354, BOX_ROW + 36);
+  text_ink = 15;
+  draw_text(252, BOX_ROW + 10, "그늘 shaded"_johab);
+  shade_box(244, BOX_ROW, 354, BOX_ROW + 18);
+
+  frame_box(362, BOX_ROW, 472, BOX_ROW + 36);
+  text_ink = 15;
+  draw_text(370, BOX_ROW + 10, "테두리 frame"_johab);
+
+  // The jamo alone, as the input automaton shows them while a syllable grows,
+  // and the English font.
+  text_ink = 14;
+  draw_text(480, BOX_ROW + 2, "ㄱㄴㅎ ㅏㅗㅢ ㄳㄺㅄ"_johab);
+  text_ink = 15;
+  draw_text(480, BOX_ROW + 20, "Abc 0123 ~!@#$%&");
+}
+
+void draw_screen() {
+  mouse_hide();
+  reset_widget_colours();
+  setfillstyle(SOLID_FILL, 3);
+  bar(0, 0, max_x, max_y);
+  draw_open_bar();
+  draw_prompts();
+  draw_buttons();
+  draw_boxes();
+  mouse_show();
+  show_message(PROMPTS[PROMPT_RUN]);
+}
+
+void ask_once() {
+  uint16_t answer = ask_yes_no(PROMPTS, PROMPT_DELETE_ASK, 2);
+  if (answer < 0x80)
+    show_message("%s '%c'", "답:"_johab, char(answer));
+  else
+    show_message("%s 0x%X", "답:"_johab, unsigned(answer));
+}
+
+}  // namespace
+
+int main() {
+  if (pc_start("showcase") != 0) return 1;
+  if (graphics_start(0) != 0) {
+    std::printf("showcase: no EGA or VGA graphics screen\n");
+    return 1;
+  }
+  if (font_init() != 0) {
+    closegraph();
+    return 1;
+  }
+  if (mouse_init() == 0) {
+    mouse_present = 1;
+    mouse_install_handler(MOUSE_BUTTON_EVENTS);
+  } else {
+    mouse_present = 0;
+    mouse_event.condition = 0;
+  }
+  draw_screen();
+  ask_once();
+  for (;;) {
+    uint16_t key = read_key();
+    if (key == 27 || pc_end_requested()) break;
+    if (key == 13) ask_once();
+  }
+  if (mouse_present) mouse_restore_handler();
+  font_release();
+  closegraph();
+  pc_stop();
+  return 0;
+}
