@@ -1,4 +1,4 @@
-// Stand-ins for the item commands, the program launch and the phone dialer
+// Stand-ins for the item commands and the phone dialer
 // until they are written: each shows its prompt and does nothing more. Opening
 // a group and telling a program from a group are already the real thing, so
 // that the menu can be used. Each is deleted when its real version lands.
@@ -50,15 +50,3 @@ int delete_item(int) {
 int move_item(int, int, int) { return 0; }
 
 void register_item(int) {}
-
-int check_program(int) {
-  static const char* const lines[3] = {
-      "소프트웨어가 설치되어있지 않거나 등록이 잘못되었습니다."_johab,
-      "설치후 실행하거나 등록 내용을 확인바랍니다."_johab,
-      "                        ... 아무키나 누르십시오 ...   "_johab,
-  };
-  ask_yes_no(lines, 0, 3);
-  return -1;
-}
-
-void start_program() {}

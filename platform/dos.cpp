@@ -461,26 +461,21 @@ int dos_chdir(const char* path) {
 
 const char* dos_getenv(const char* name) { return name == nullptr ? nullptr : std::getenv(name); }
 
-int dos_exec_overlay(const char* program, char* const argv[]) {
-  std::string host;
-  if (!resolve_host(program, ExecutableAlias::yes, &host)) return -1;
-  struct stat info;
-  if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-
+// The command tail of a DOS start: the arguments after the first, joined
+// with single blanks.
+static std::string command_tail(char* const argv[]) {
   std::string tail;
   for (int i = 1; argv != nullptr && argv[0] != nullptr && argv[i] != nullptr; ++i) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  std::vector<std::string> words;
-  bool through_runner = !is_host_executable(host);
-  const char* runner = std::getenv("MIBO_DOS_RUNNER");
-  if (through_runner) {
-    if (runner == nullptr || runner[0] == 0) return -1;  // a DOS program and nothing to run it
-    words.push_back(runner);
-  }
-  words.push_back(host);
-  for (std::string& word : split_command_tail(tail)) words.push_back(std::move(word));
+  return tail;
+}
+
+// Starts file with words as its argv from the current DOS directory, in
+// place of the caller. search_path: file is a name to look up on PATH.
+// Returns -1 when the start failed, with the working folder put back.
+static int start_in_current_folder(const char* file, std::vector<std::string>& words, bool search_path) {
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
@@ -491,12 +486,42 @@ int dos_exec_overlay(const char* program, char* const argv[]) {
   if (chdir(folder.c_str()) != 0) return -1;
   pc_stop();
   std::fflush(nullptr);
-  if (through_runner)
-    execvp(runner, arguments.data());
+  if (search_path)
+    execvp(file, arguments.data());
   else
-    execv(host.c_str(), arguments.data());
+    execv(file, arguments.data());
   if (!previous_folder.empty() && chdir(previous_folder.c_str()) != 0) {
     // The start failed either way; the caller ends the program.
   }
   return -1;
+}
+
+int dos_exec_overlay(const char* program, char* const argv[]) {
+  std::string host;
+  if (!resolve_host(program, ExecutableAlias::yes, &host)) return -1;
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+
+  std::vector<std::string> words;
+  bool through_runner = !is_host_executable(host);
+  const char* runner = std::getenv("MIBO_DOS_RUNNER");
+  if (through_runner) {
+    if (runner == nullptr || runner[0] == 0) return -1;  // a DOS program and nothing to run it
+    words.push_back(runner);
+  }
+  words.push_back(host);
+  for (std::string& word : split_command_tail(command_tail(argv))) words.push_back(std::move(word));
+  return start_in_current_folder(through_runner ? runner : host.c_str(), words, through_runner);
+}
+
+int dos_exec_host_shell(const char* batch_file, char* const argv[]) {
+  std::string host;
+  if (!resolve_host(batch_file, ExecutableAlias::no, &host)) return -1;
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  if (access(DOS_HOST_SHELL, X_OK) != 0) return -1;
+
+  std::vector<std::string> words{DOS_HOST_SHELL, host};
+  for (std::string& word : split_command_tail(command_tail(argv))) words.push_back(std::move(word));
+  return start_in_current_folder(DOS_HOST_SHELL, words, false);
 }

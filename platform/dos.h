@@ -57,3 +57,10 @@ const char* dos_getenv(const char* name);
 // folder to the current DOS directory first. Returns only when the start
 // failed (-1).
 int dos_exec_overlay(const char* program, char* const argv[]);
+
+// The host's shell, which runs batch files when no command interpreter is set.
+constexpr const char* DOS_HOST_SHELL = "/bin/sh";
+// Runs the batch file batch_file with the host's shell in place of the caller,
+// the arguments after argv[0] handed over as for dos_exec_overlay, from the
+// current DOS directory. Returns only when the start failed (-1).
+int dos_exec_host_shell(const char* batch_file, char* const argv[]);
