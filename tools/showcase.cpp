@@ -47,26 +47,35 @@ void draw_buttons() {
   draw_button_w(x, BUTTON_ROW, "제목:"_johab, 14);
 }
 
+enum class BoxStyle { raised, sunken, shaded, outlined };
+
+// One 110 x 36 box of the given style at x with its label inside.
+void draw_sample_box(int16_t x, BoxStyle style, const char* label) {
+  int16_t x2 = int16_t(x + 110), y2 = int16_t(BOX_ROW + 36);
+  text_ink = 0;
+  if (style == BoxStyle::raised || style == BoxStyle::sunken) {
+    fill_box(x, BOX_ROW, x2, y2);
+    if (style == BoxStyle::raised)
+      bevel_out(x, BOX_ROW, x2, y2);
+    else
+      bevel_in(x, BOX_ROW, x2, y2);
+  } else if (style == BoxStyle::shaded) {
+    setfillstyle(SOLID_FILL, 1);
+    bar(x, BOX_ROW, x2, y2);
+    text_ink = 15;
+  } else {
+    frame_box(x, BOX_ROW, x2, y2);
+    text_ink = 15;
+  }
+  draw_text(int16_t(x + 8), BOX_ROW + 10, label);
+  if (style == BoxStyle::shaded) shade_box(x, BOX_ROW, x2, BOX_ROW + 18);  // the upper half, over the text
+}
+
 void draw_boxes() {
-  fill_box(8, BOX_ROW, 118, BOX_ROW + 36);
-  bevel_out(8, BOX_ROW, 118, BOX_ROW + 36);
-  text_ink = 0;
-  draw_text(16, BOX_ROW + 10, "볼록 raised"_johab);
-
-  fill_box(126, BOX_ROW, 236, BOX_ROW + 36);
-  bevel_in(126, BOX_ROW, 236, BOX_ROW + 36);
-  text_ink = 0;
-  draw_text(134, BOX_ROW + 10, "오목 sunken"_johab);
-
-  setfillstyle(SOLID_FILL, 1);
-  bar(244, BOX_ROW, 354, BOX_ROW + 36);
-  text_ink = 15;
-  draw_text(252, BOX_ROW + 10, "그늘 shaded"_johab);
-  shade_box(244, BOX_ROW, 354, BOX_ROW + 18);
-
-  frame_box(362, BOX_ROW, 472, BOX_ROW + 36);
-  text_ink = 15;
-  draw_text(370, BOX_ROW + 10, "테두리 frame"_johab);
+  draw_sample_box(8, BoxStyle::raised, "볼록 raised"_johab);
+  draw_sample_box(126, BoxStyle::sunken, "오목 sunken"_johab);
+  draw_sample_box(244, BoxStyle::shaded, "그늘 shaded"_johab);
+  draw_sample_box(362, BoxStyle::outlined, "테두리 frame"_johab);
 
   // The jamo alone, as the input automaton shows them while a syllable grows,
   // and the English font.
