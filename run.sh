@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the system and starts the Menu program in a window on a demo drive:
-# build/demo/ is drive C: with the package's files in c:\mibo, and Z: is the
-# host's root, where the demo menu's programs live. What you change in the
-# menu stays in build/demo/ for the next run.
+# Builds the system, installs the package from its diskette into a demo drive
+# and starts the Menu program in a window through the installed loader:
+# build/demo/ is drive C: with the package in c:\mibo, and Z: is the host's
+# root, where the demo menu's programs live. What you change in the menu stays
+# in build/demo/ for the next run.
 set -e
 cd "$(dirname "$0")"
 tools/ensure-packages.sh
@@ -10,18 +11,38 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 
-package=build/package
-menu_dir=build/demo/mibo
-mkdir -p "$menu_dir"
-cp "$package/miboback.whf" "$menu_dir/"
-# The other files only once, so that the demo keeps what was done in it
-# (items, options, icons drawn in the icon editor, phone numbers).
-[ -f "$menu_dir/miboicon.whf" ] || cp "$package/miboicon.whf" "$menu_dir/"
-[ -f "$menu_dir/mibo.def" ] || cp "$package/demo/mibo.def" "$menu_dir/"
-[ -f "$menu_dir/mibooptn.dat" ] || cp "$package/mibooptn.dat" "$menu_dir/"
-[ -f "$menu_dir/mibophon.dat" ] || cp "$package/mibophon.dat" "$menu_dir/"
+# ---- The demo drive ----
+# build/demo/ is drive C:. The Installer copies the diskette (build/diskette/,
+# drive A:) into c:\mibo, its one question (the change to AUTOEXEC.BAT)
+# answered "n" by a script, whenever the diskette's programs differ from the
+# installed ones. What was done in the demo (items, options, icons, phone
+# numbers) is put back after such an installation; the first one gets the
+# demo menu, a few items and a group, in place of the diskette's empty one.
+demo_root=$(mkdir -p build/demo && cd build/demo && pwd -P)
+diskette=$(pwd -P)/build/diskette
+menu_dir=$demo_root/mibo
+kept=$(pwd -P)/build/demo-kept
+install_needed() {
+  for file in setup.exe mibomain.ovl miboback.whf; do
+    cmp -s "$diskette/$file" "$menu_dir/$file" || return 0
+  done
+  return 1
+}
+if install_needed; then
+  rm -rf "$kept" && mkdir -p "$kept"
+  for file in mibo.def miboicon.whf mibooptn.dat mibophon.dat; do
+    [ ! -f "$menu_dir/$file" ] || cp -p "$menu_dir/$file" "$kept/"
+  done
+  [ -f "$kept/mibo.def" ] || cp build/package/demo/mibo.def "$kept/"
+  echo "Installing the demo from build/diskette into build/demo/mibo"
+  printf 'key n\n' > build/demo-install.txt
+  (cd "$diskette" && MIBO_HOST=script MIBO_SCRIPT=../demo-install.txt \
+    MIBO_DRIVES="A=$diskette;C=$demo_root" ../bin/setup)
+  cp -p "$kept"/* "$menu_dir/"
+  rm -rf "$kept"
+fi
 
-demo_root=$(cd build/demo && pwd -P)
-program=$(pwd -P)/build/bin/mibomain
+# The menu through the installed loader, in a window; Z: is the host's root,
+# where the demo menu's programs live.
 cd "$menu_dir"
-MIBO_DRIVES="C=$demo_root;Z=/" exec "$program" "$@"
+MIBO_DRIVES="C=$demo_root;Z=/" exec ./mibo.com
