@@ -1,7 +1,8 @@
 // The Installer's parts as its files share them: the texts of its screen, the
 // screen with its message area and status line (installer_screen.cpp), the
 // copy of one package file and the retry wait (installer_copy.cpp), the flow
-// with the package file table (installer_flow.cpp) and its fatal ends.
+// with the package file table and its fatal ends (installer_flow.cpp). The
+// state lives in those files; this header owns none.
 #pragma once
 #include <cstdint>
 
