@@ -17,3 +17,6 @@ int move_item(int k, int member, int in_group);
 // group) and 4 (a group); nothing at the limits of 20 items and 8 members.
 // The event loop redraws the screen afterwards.
 void register_item(int code);
+// After a top-level delete or move: desktop, grid and menu bar drawn afresh
+// from the tables, the normal mode, and item 1 selected and marked.
+void redraw_top_level();
