@@ -165,17 +165,25 @@ mibo_lookup "$mibo_from" "$mibo_rest" "$mibo_from_depth" && [ -f "$mibo_path" ] 
 [ -x "$mibo_path" ] || mibo_fail "the menu program $mibo_record ($mibo_path) is not executable."
 
 # The menu ends with 119 when the user quits and with 0 when its screen or
-# fonts could not start; anything else is a program it launched, ended, or a
-# start that failed: the menu comes back. Ctrl-C in a launched program ends
+# fonts could not start; anything else is a start that failed: the menu comes
+# back. When the menu started a program in its place, the platform makes the
+# file named in MIBO_LAUNCH_MARK just before, and whatever status that
+# program ends with, the menu comes back. Ctrl-C in a launched program ends
 # that program, never the loader.
 mibo_folder=${mibo_path%/*}
 [ -n "$mibo_folder" ] || mibo_folder=/
 mibo_file=${mibo_path##*/}
+mibo_marks=$(mktemp -d "${TMPDIR:-/tmp}/mibo.XXXXXX") || mibo_fail "cannot make a temporary folder."
+mibo_mark=$mibo_marks/launched
+trap 'rm -rf "$mibo_marks"' EXIT
+trap 'exit 1' HUP TERM
 trap : INT
 while :; do
   cd "$mibo_folder" || mibo_fail "cannot change to $mibo_folder."
-  "./$mibo_file"
+  rm -f "$mibo_mark"
+  MIBO_LAUNCH_MARK=$mibo_mark "./$mibo_file"
   mibo_status=$?
+  [ -e "$mibo_mark" ] && continue
   case $mibo_status in
     119) exit 0 ;;
     0) exit 1 ;;

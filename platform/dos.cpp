@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int DOS_DRIVES = 26;  // A: ... Z:
+constexpr const char* LAUNCH_MARK_VARIABLE = "MIBO_LAUNCH_MARK";
 
 struct DosDrive {
   bool mapped = false;               // named in the drive map
@@ -472,6 +473,18 @@ static std::string command_tail(char* const argv[]) {
   return tail;
 }
 
+// The loader names a file in MIBO_LAUNCH_MARK to learn that the program it
+// started has started another in its place: the status it then sees is that
+// program's, not the menu's. The file is made just before the start, and the
+// name is not handed on.
+static void mark_launch() {
+  const char* mark = std::getenv(LAUNCH_MARK_VARIABLE);
+  if (mark == nullptr || mark[0] == 0) return;
+  int fd = open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+  unsetenv(LAUNCH_MARK_VARIABLE);
+}
+
 // Starts file with words as its argv from the current DOS directory, in
 // place of the caller. search_path: file is a name to look up on PATH.
 // Returns -1 when the start failed, with the working folder put back.
@@ -486,6 +499,7 @@ static int start_in_current_folder(const char* file, std::vector<std::string>& w
   if (chdir(folder.c_str()) != 0) return -1;
   pc_stop();
   std::fflush(nullptr);
+  mark_launch();
   if (search_path)
     execvp(file, arguments.data());
   else

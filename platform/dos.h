@@ -54,8 +54,10 @@ const char* dos_getenv(const char* name);
 
 // Executes program in place of the caller (overlay mode) with argv as the C
 // run-time would have split its command tail. Changes the host's working
-// folder to the current DOS directory first. Returns only when the start
-// failed (-1).
+// folder to the current DOS directory first. When MIBO_LAUNCH_MARK names a
+// file (the loader sets it), that file is made just before the start, so the
+// loader can tell the started program's exit status from the caller's.
+// Returns only when the start failed (-1).
 int dos_exec_overlay(const char* program, char* const argv[]);
 
 // The host's shell, which runs batch files when no command interpreter is set.
