@@ -2,6 +2,9 @@
 // step at a time, each given when the program waits for input or has polled
 // 200 times without taking anything. A script may span several runs: the place
 // is kept in FILE.pos beside it. Owns the ScriptHost record.
+#include <limits.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -305,9 +308,16 @@ int script_host_start(const char* program_name, const char* script_path) {
   host = ScriptHost{};
   host.program = program_name;
   host.script_path = script_path;
-  size_t slash = host.script_path.rfind('/');
-  host.folder = slash == std::string::npos ? "" : host.script_path.substr(0, slash + 1);
-  host.pos_path = host.script_path + ".pos";
+  // The folder and FILE.pos are kept as absolute paths: an exec in overlay
+  // mode changes the working folder before the host stops and writes FILE.pos.
+  std::string absolute = script_path;
+  if (absolute[0] != '/') {
+    char working[PATH_MAX];
+    if (getcwd(working, sizeof working) != nullptr) absolute = std::string(working) + "/" + absolute;
+  }
+  size_t slash = absolute.rfind('/');
+  host.folder = slash == std::string::npos ? "" : absolute.substr(0, slash + 1);
+  host.pos_path = absolute + ".pos";
   if (!read_script(script_path)) {
     std::fprintf(stderr, "%s: cannot read the script %s: %s\n", program_name, script_path, std::strerror(errno));
     return -1;

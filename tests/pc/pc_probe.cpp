@@ -1,7 +1,12 @@
 // A small program for the script host's tests: it reads keystrokes and prints
 // what it got (keystroke, shift flags, ticks, mouse events), draws a test
-// picture on 'd', busy-waits for a left release on 'w', ends on Esc or 'x'.
+// picture on 'd', busy-waits for a left release on 'w', moves its host working
+// folder into a new folder "moved" on 'c' (as an exec in overlay mode does
+// before the host stops), ends on Esc or 'x'.
 // Owns the latest mouse event, as a program's handler would.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -71,6 +76,10 @@ int main(int argc, char** argv) {
       case 'd': draw_bands(); break;
       case 't': std::printf("ticks %u\n", bios_ticks()); break;
       case 'w': wait_for_left_release(); break;
+      case 'c':
+        mkdir("moved", 0777);
+        if (chdir("moved") != 0) std::printf("no folder moved\n");
+        break;
       case 'x': return 0;
       case 0x1B: return 0;
       default: break;

@@ -214,6 +214,20 @@ TEST_F(ScriptHostTest, AScriptSpansRunsThroughItsPosFile) {
   EXPECT_EQ(lines_with(third.out, "key ").front(), "key 1E61 flags 00");
 }
 
+TEST_F(ScriptHostTest, ARelativeScriptKeepsItsPlaceBesideItAfterTheFolderChanged) {
+  // The probe leaves its working folder on 'c' before it ends, as a program
+  // start does before the host stops: FILE.pos and snaps stay beside the script.
+  write_script("s.txt", "key c\nsnap after.png\nkey x\nkey Esc\n");
+  std::string command = "cd '" + folder_.string() + "' && MIBO_HOST=script MIBO_SCRIPT=s.txt '" + PC_PROBE +
+                        "' >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::exists(folder_ / "after.png"));
+  EXPECT_EQ(read_text(folder_ / "s.txt.pos"), "4\n");
+  EXPECT_FALSE(fs::exists(folder_ / "moved" / "s.txt.pos"));
+}
+
 TEST_F(ScriptHostTest, WithoutAMouseDriverResetFails) {
   write_script("s.txt", "click left 1 1\nkey Esc\n");
   ProbeRun r = run("s.txt", "", "MIBO_MOUSE=none");
