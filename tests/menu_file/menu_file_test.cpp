@@ -3,6 +3,7 @@
 // header on disk whenever the count changes, and no memory for the work buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -16,7 +17,8 @@ namespace {
 MenuItem program_item(const std::string& title) {
   MenuItem item{};
   item.icon = 1;
-  strncpy(item.title, title.c_str(), MENU_TITLE_MAX);
+  // At most 12 bytes; the zeroed field keeps its terminator.
+  memcpy(item.title, title.data(), std::min<size_t>(title.size(), MENU_TITLE_MAX));
   strcpy(item.workdir, "c:\\");
   strcpy(item.program, "z:\\usr\\bin\\top");
   return item;
