@@ -3,7 +3,8 @@
 // program is chosen, the menu writes its files back and steps aside, the
 // program runs in its item's folder with its options, and the loader brings
 // the menu back; the group the program came from is open again. A program
-// that is not there shows the message box and the menu goes on.
+// that is not there shows the message box and the menu goes on; one that
+// cannot be started ends the menu with the item's number.
 #include <sys/stat.h>
 
 #include <sstream>
@@ -128,6 +129,24 @@ TEST_F(LaunchEndToEnd, AMissingProgramShowsTheMessageBoxAndTheMenuGoesOn) {
   EXPECT_EQ(snap("redrawn.png"), start);
   // The menu went on: the second item started from there.
   EXPECT_EQ(launches(), "folder " + work_ + "\nreopen 0 sound 0 frames 3\n");
+}
+
+TEST_F(LaunchEndToEnd, AStartThatFailsEndsWithTheItemsNumberAndTheMenuComesBack) {
+  // Found by the check, but the host cannot start it: its interpreter is missing.
+  std::ofstream(file("work/broken"), std::ios::binary) << "#!/nonexistent/interpreter\n";
+  fs::permissions(file("work/broken"), fs::perms::owner_all);
+  write_back_picture();
+  write_icon_library(30);
+  write_menu_def({program("REC", 1, "rec"), program("BROKEN", 2, "broken")});
+  write_options(1, 3);
+  RunResult r = run("key Right\nkey Enter\n", "COMSPEC=");
+  EXPECT_EQ(r.status, 2) << r.err;
+  // Through the loader: the menu starts again and the script goes on there.
+  r = run_loader("snap start.png\nkey Right\nkey Enter\nsnap back.png\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(snap("start.png").valid);
+  EXPECT_EQ(snap("back.png"), snap("start.png"));
+  EXPECT_FALSE(fs::exists(file("launches.txt")));
 }
 
 }  // namespace
