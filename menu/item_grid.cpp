@@ -170,6 +170,10 @@ void redraw_screen(int in_group) {
   draw_item_grid(GRID_X, GRID_Y, menu_file.items, menu_state.item_rects, menu_file.item_count, 0);
   if (in_group) {
     drop_group_window();
+    // The group's box carries the mark under its window, as when the group
+    // was opened: closing the window then shows it marked, and the next
+    // arrow key takes the mark away instead of adding a second one.
+    highlight_item(menu_state.selected, 1);
     invert_item(menu_state.selected);
     menu_state.group_count = static_cast<int16_t>(open_group_window(menu_state.selected));
   }

@@ -208,6 +208,27 @@ TEST_F(EventLoopTest, ARightPressOutsideAGroupClosesItAtOnceAndItsReleaseOpensTh
   EXPECT_EQ(snap("released.png").at(34, 151), 14);
 }
 
+TEST_F(EventLoopTest, AFullRedrawInsideAGroupKeepsTheGroupsMarkForWhenItCloses) {
+  write_back_picture();
+  write_icon_library(30);
+  write_menu_def({group_item("GROUP", 1, 3), program_item("TWO", 2), program_item("THREE", 3)},
+                 {{program_item("A", 4), program_item("B", 5), program_item("C", 6)}});
+  write_options(1, 0);
+  // 묶 음 from the pop-up inside the open group does nothing but redraw the
+  // whole screen; after ESC and Right only item 2 carries the XOR outline.
+  RunResult r = run("key Enter\nclick right 300 250\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n"
+                    "snap closed.png\nkey Right\nsnap moved.png\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  auto outlined = [](const Screen& s) {
+    std::vector<int> marked;
+    for (int k = 1; k <= 3; ++k)
+      if (s.at(box_x(k) + 5, box_y(k)) == (9 ^ 15)) marked.push_back(k);
+    return marked;
+  };
+  EXPECT_EQ(outlined(snap("closed.png")), std::vector<int>{1});
+  EXPECT_EQ(outlined(snap("moved.png")), std::vector<int>{2});
+}
+
 TEST_F(EventLoopTest, TheGroupRecordedInTheHeaderReopensAndAQuitForgetsIt) {
   write_back_picture();
   write_icon_library(30);
