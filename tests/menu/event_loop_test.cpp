@@ -57,6 +57,15 @@ class EventLoopTest : public MenuRun {
     }
   }
 
+  // Item 1 a group of three members, then two programs; pop-up mode.
+  void write_group_of_three(int frame_style) {
+    write_back_picture();
+    write_icon_library(30);
+    write_menu_def({group_item("GROUP", 1, 3), program_item("TWO", 2), program_item("THREE", 3)},
+                   {{program_item("A", 4), program_item("B", 5), program_item("C", 6)}});
+    write_options(1, frame_style);
+  }
+
   // A copy of the program with one flag of its configuration block changed
   // (flag 1 at position 8, flag 2 at 9).
   std::string patched_program(char value, int position = 8) {
@@ -191,11 +200,7 @@ TEST_F(EventLoopTest, TheQuitQuestionEndsTheLoopOnYesAndGoesOnOnNo) {
 }
 
 TEST_F(EventLoopTest, ARightPressOutsideAGroupClosesItAtOnceAndItsReleaseOpensThePopup) {
-  write_back_picture();
-  write_icon_library(30);
-  write_menu_def({group_item("GROUP", 1, 3), program_item("TWO", 2), program_item("THREE", 3)},
-                 {{program_item("A", 4), program_item("B", 5), program_item("C", 6)}});
-  write_options(1, 3);
+  write_group_of_three(3);
   RunResult r = run("key Enter\nsnap open.png\npress right 5 450\nsnap held.png\nrelease right 5 450\n"
                     "snap released.png\nkey Esc\nkey Esc\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;
@@ -209,11 +214,7 @@ TEST_F(EventLoopTest, ARightPressOutsideAGroupClosesItAtOnceAndItsReleaseOpensTh
 }
 
 TEST_F(EventLoopTest, AFullRedrawInsideAGroupKeepsTheGroupsMarkForWhenItCloses) {
-  write_back_picture();
-  write_icon_library(30);
-  write_menu_def({group_item("GROUP", 1, 3), program_item("TWO", 2), program_item("THREE", 3)},
-                 {{program_item("A", 4), program_item("B", 5), program_item("C", 6)}});
-  write_options(1, 0);
+  write_group_of_three(0);
   // 묶 음 from the pop-up inside the open group does nothing but redraw the
   // whole screen; after ESC and Right only item 2 carries the XOR outline.
   RunResult r = run("key Enter\nclick right 300 250\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n"
