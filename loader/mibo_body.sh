@@ -168,22 +168,27 @@ mibo_lookup "$mibo_from" "$mibo_rest" "$mibo_from_depth" && [ -f "$mibo_path" ] 
 # fonts could not start; anything else is a start that failed: the menu comes
 # back. When the menu started a program in its place, the platform makes the
 # file named in MIBO_LAUNCH_MARK just before, and whatever status that
-# program ends with, the menu comes back. Ctrl-C in a launched program ends
-# that program, never the loader.
+# program ends with, the menu comes back. When the platform's host ended the
+# menu by itself (no window could open, a script error or a script that ran
+# out), it makes the file named in MIBO_HOST_END_MARK: starting the menu again
+# would only fail again, so the loader ends with the menu's status. Ctrl-C in
+# a launched program ends that program, never the loader.
 mibo_folder=${mibo_path%/*}
 [ -n "$mibo_folder" ] || mibo_folder=/
 mibo_file=${mibo_path##*/}
 mibo_marks=$(mktemp -d "${TMPDIR:-/tmp}/mibo.XXXXXX") || mibo_fail "cannot make a temporary folder."
 mibo_mark=$mibo_marks/launched
+mibo_host_end=$mibo_marks/host-ended
 trap 'rm -rf "$mibo_marks"' EXIT
 trap 'exit 1' HUP TERM
 trap : INT
 while :; do
   cd "$mibo_folder" || mibo_fail "cannot change to $mibo_folder."
-  rm -f "$mibo_mark"
-  MIBO_LAUNCH_MARK=$mibo_mark "./$mibo_file"
+  rm -f "$mibo_mark" "$mibo_host_end"
+  MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end "./$mibo_file"
   mibo_status=$?
   [ -e "$mibo_mark" ] && continue
+  [ -e "$mibo_host_end" ] && exit "$mibo_status"
   case $mibo_status in
     119) exit 0 ;;
     0) exit 1 ;;

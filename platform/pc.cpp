@@ -4,11 +4,15 @@
 // Owns the PcState record and pc_end_flag.
 #include "platform/pc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/host/host.h"
@@ -19,6 +23,7 @@ volatile bool pc_end_flag = false;
 namespace {
 
 constexpr uint64_t DAY_MS = 24ull * 60 * 60 * 1000;
+constexpr const char* HOST_END_MARK_VARIABLE = "MIBO_HOST_END_MARK";
 
 enum class Host {
   none,    // no host started (tests of the platform itself): time passes 1 ms a poll
@@ -31,6 +36,7 @@ struct PcState {
   bool stop_registered = false;  // pc_stop is in the atexit list
   uint64_t idle_clock_ms = 0;    // the clock while no host runs
   uint64_t day_start_ms = 0;     // the time of day when the window host's clock read 0
+  std::string host_end_mark;     // MIBO_HOST_END_MARK as pc_start found it, "" for none
 };
 
 PcState pc;
@@ -50,10 +56,16 @@ uint64_t local_time_of_day_ms() {
 
 void stop_at_exit() { pc_stop(); }
 
-}  // namespace
+// The loader names a file in MIBO_HOST_END_MARK; it is taken here and not
+// handed on, so a program started in overlay mode never makes it.
+void take_host_end_mark() {
+  const char* mark = std::getenv(HOST_END_MARK_VARIABLE);
+  if (mark == nullptr) return;
+  pc.host_end_mark = mark;
+  unsetenv(HOST_END_MARK_VARIABLE);
+}
 
-int pc_start(const char* program_name) {
-  if (pc.host != Host::none) return 0;
+int start_host(const char* program_name) {
   const char* host_name = std::getenv("MIBO_HOST");
   const char* mouse = std::getenv("MIBO_MOUSE");
   mouse_driver_set_installed(!(mouse != nullptr && std::strcmp(mouse, "none") == 0));
@@ -83,6 +95,22 @@ int pc_start(const char* program_name) {
     pc.stop_registered = true;
   }
   return 0;
+}
+
+}  // namespace
+
+void pc_mark_host_end() {
+  if (pc.host_end_mark.empty()) return;
+  int fd = open(pc.host_end_mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+}
+
+int pc_start(const char* program_name) {
+  if (pc.host != Host::none) return 0;
+  take_host_end_mark();
+  if (start_host(program_name) == 0) return 0;
+  pc_mark_host_end();
+  return -1;
 }
 
 void pc_stop() {

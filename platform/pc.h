@@ -6,6 +6,10 @@
 
 // Starts the host chosen by MIBO_HOST (window by default, script with
 // MIBO_SCRIPT=FILE). Returns 0, or -1 with a message on standard error.
+// When MIBO_HOST_END_MARK names a file (the loader sets it), that file is made
+// whenever the host ends the program by itself (-1 here, a script error, a
+// script that ran out, a snapshot that failed), so the loader does not start
+// the program again and again; the name is not handed on to started programs.
 int pc_start(const char* program_name);
 // Ends the host: the script host saves its place for the next run (FILE.pos).
 // Called at exit and before an exec in overlay mode.

@@ -16,6 +16,11 @@ void script_host_poll(bool waiting);
 void script_host_stop();
 uint64_t script_host_clock_ms();
 
+// The host ends the program by itself (no window, a script error, a script
+// that ran out, a snapshot that failed): makes the file the loader named in
+// MIBO_HOST_END_MARK, so that the loader does not start the program again.
+void pc_mark_host_end();
+
 // Set by a host (window closed) or by the SIGTERM / SIGINT handler.
 extern volatile bool pc_end_flag;
 

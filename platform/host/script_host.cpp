@@ -102,6 +102,7 @@ bool parse_number(const std::string& word, long low, long high, long* value) {
 // The error of one script line; the script is not run at all.
 [[noreturn]] void script_error(int line, const std::string& message) {
   std::fprintf(stderr, "%s:%d: error: %s\n", host.script_path.c_str(), line, message.c_str());
+  pc_mark_host_end();
   std::exit(EXIT_SCRIPT_ERROR);
 }
 
@@ -249,6 +250,7 @@ void read_place() {
   long line = std::strtol(text, &end, 10);
   if (end == text || line < 1 || (*end != 0 && *end != '\n')) {
     std::fprintf(stderr, "%s: not a line number; remove it to start the script anew\n", host.pos_path.c_str());
+    pc_mark_host_end();
     std::exit(EXIT_SCRIPT_ERROR);
   }
   while (host.next < host.steps.size() && host.steps[host.next].line < line) host.next++;
@@ -282,6 +284,7 @@ void apply_step(const ScriptStep& step) {
       if (png_write_screen(step.file.c_str()) != 0) {
         std::fprintf(stderr, "%s:%d: cannot write %s\n", host.script_path.c_str(), step.line, step.file.c_str());
         host.finished = true;
+        pc_mark_host_end();
         std::exit(EXIT_SNAP_FAILED);
       }
       break;
@@ -294,6 +297,7 @@ void next_step() {
                  host.script_path.c_str());
     std::remove(host.pos_path.c_str());
     host.finished = true;
+    pc_mark_host_end();
     std::exit(EXIT_SCRIPT_RAN_OUT);
   }
   apply_step(host.steps[host.next]);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs the built loader on temporary drives with a stand-in menu program that
 # counts its runs, notes its working folder and ends with the statuses listed
-# in MENU_STATUSES, one a run. Usage: loader_test.sh MIBO.COM MIBOPATH
+# in MENU_STATUSES, one a run ("h1": status 1 after making the mark the
+# platform makes when its host ends the program by itself, a window that could
+# not open). Usage: loader_test.sh MIBO.COM MIBOPATH
 set -u
 loader=$1
 mibopath=$2
@@ -31,6 +33,7 @@ echo "$runs" > "$MENU_LOG/runs"
 pwd -P >> "$MENU_LOG/folders"
 set -- $MENU_STATUSES
 eval "status=\${$runs:-119}"
+case $status in h*) : > "$MIBO_HOST_END_MARK"; status=${status#h} ;; esac
 exit "$status"
 MENU
   chmod +x "$1"
@@ -66,6 +69,12 @@ expect "menu's folder" "$base/c/MIBO" "$folders"
 run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "20 0 5"
 expect "stops on 0" 2 "$runs"
 [ "$status" -ne 0 ] || fail "status after 0 should not be 0"
+
+# A menu whose host could not start (no window) would fail in every run: the
+# loader stops with its status instead of starting it for ever.
+run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 h1 119"
+expect "stops when the host ended the menu" 2 "$runs"
+expect "status when the host ended the menu" 1 "$status"
 
 # A long record, then a shorter one: the old tail stays behind the line feed
 # and the loader still finds the package in its new place.

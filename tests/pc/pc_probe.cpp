@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/bios.h"
@@ -58,6 +59,7 @@ void wait_for_left_release() {
 
 int main(int argc, char** argv) {
   if (pc_start("pc_probe") != 0) return 1;
+  if (std::getenv("MIBO_HOST_END_MARK") != nullptr) std::printf("host end mark handed on\n");
   vga_set_mode(argc > 1 && std::strcmp(argv[1], "ega") == 0 ? 350 : 480);
   MouseRegs regs;
   regs.ax = 0;

@@ -228,6 +228,40 @@ TEST_F(ScriptHostTest, ARelativeScriptKeepsItsPlaceBesideItAfterTheFolderChanged
   EXPECT_FALSE(fs::exists(folder_ / "moved" / "s.txt.pos"));
 }
 
+TEST_F(ScriptHostTest, TheHostEndingTheProgramMakesTheLoadersMark) {
+  // The loader starts the menu again after most endings; when the host itself
+  // ended the program it must not, or it would fail again and again.
+  const fs::path mark = folder_ / "host-ended";
+  const std::string env = "MIBO_HOST_END_MARK='" + mark.string() + "'";
+  struct Case {
+    const char* script;  // nullptr: no script host at all
+    int status;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"key x\n", 0, false},          // the program ended by itself
+      {"key a\n", 3, true},           // the script ran out
+      {"jump\nkey x\n", 2, true},    // a line the host does not understand
+      {"snap no-such-folder/x.png\nkey x\n", 4, true},
+      {nullptr, 1, true},             // no host could start
+  };
+  for (const Case& c : cases) {
+    fs::remove(mark);
+    ProbeRun r;
+    if (c.script != nullptr) {
+      write_script("s.txt", c.script);
+      r = run("s.txt", "", env);
+    } else {
+      std::string command = env + " MIBO_HOST=nonsense '" + PC_PROBE + "' >/dev/null 2>&1";
+      int status = std::system(command.c_str());
+      r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    EXPECT_EQ(r.status, c.status) << (c.script ? c.script : "no host");
+    EXPECT_EQ(fs::exists(mark), c.marked) << (c.script ? c.script : "no host");
+    EXPECT_EQ(r.out.find("handed on"), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(ScriptHostTest, WithoutAMouseDriverResetFails) {
   write_script("s.txt", "click left 1 1\nkey Esc\n");
   ProbeRun r = run("s.txt", "", "MIBO_MOUSE=none");
