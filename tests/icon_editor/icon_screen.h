@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,8 +78,11 @@ class IconScreenTest : public ::testing::Test {
 
   // Plays script while body runs (the form or the editor); the host stops as
   // soon as body returns, so the script needs no steps after the ending one.
+  // Each script starts from its first step: the place an earlier one was
+  // left at is forgotten.
   template <typename Body>
   void play(const std::string& script, Body body) {
+    std::filesystem::remove(drive_.path("script.txt.pos"));
     std::ofstream(drive_.path("script.txt")) << script;
     setenv("MIBO_HOST", "script", 1);
     setenv("MIBO_SCRIPT", drive_.path("script.txt").c_str(), 1);
