@@ -47,9 +47,10 @@ void draw_installer_screen();
 // Clears the message area; the next line goes to its top.
 void clear_message_area();
 // Draws text (padded to 48 bytes) at column 0, 1 or 2 of the next message
-// line. After the 11th line the area is cleared at once.
+// line. After the 11th line the area is cleared at once and the next line
+// goes to the top of the area (line 0, 16 pixels above line 1).
 void print_message(int column, const char* text);
-// The line the next message goes to, 1 to 11.
+// The line the next message goes to, 0 to 11.
 int message_line_counter();
 // Formats into the 82-byte status buffer, clears the status line and draws it.
 void show_status(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -16,7 +16,7 @@ namespace {
 struct InstallerScreen {
   int16_t x0 = 0;        // left of the title and message texts: max_x / 2 - 208
   int16_t y0 = 0;        // top of the first title line: max_y / 2 - 136
-  int line_counter = 1;  // the message line the next text goes to, 1 to 11
+  int line_counter = 1;  // the message line the next text goes to: 1 after a clear, 0 after the 11th
 };
 
 InstallerScreen screen;
@@ -63,10 +63,14 @@ void print_message(int column, const char* text) {
   std::snprintf(line, sizeof line, "%-*s", MESSAGE_TEXT_BYTES, text);
   text_ink = 0;
   draw_text(int16_t(screen.x0 + 8 * column), int16_t(screen.y0 + 16 * (screen.line_counter + 4)), line);
-  if (screen.line_counter == MESSAGE_LINES)
+  // After the 11th line the area is cleared and the next line goes to its
+  // very top, one line above where the first line after a clear goes.
+  if (screen.line_counter == MESSAGE_LINES) {
     clear_message_area();
-  else
+    screen.line_counter = 0;
+  } else {
     ++screen.line_counter;
+  }
   // The PC shows each line as it is drawn; here the host presents it.
   pc_poll();
 }

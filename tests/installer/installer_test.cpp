@@ -160,6 +160,22 @@ TEST_F(InstallerRun, EscAtTheRetryWait) {
                               "mibophon.dat"});
 }
 
+// Failure lines fill the message area: after the 11th the area is cleared,
+// the next line goes to its very top (line 0, y = 167) and the one after it
+// to line 1; the 11th stays visible below the cleared bar.
+TEST_F(InstallerRun, FullMessageAreaStartsAgainAtItsTop) {
+  write_diskette();
+  fs::create_directories(installed("mibo.def"));
+  std::string script;
+  for (int k = 0; k < 7; ++k) script += "key Enter\n";  // failures 2 to 8: lines 7 to 11, then 0 and 1
+  RunResult result = run({.script = script + "snap wrapped.png\nkey Esc\n"});
+  EXPECT_EQ(result.status, 1);
+  Screen screen = snap("wrapped.png");
+  for (int n = 0; n <= 10; ++n) EXPECT_EQ(ink_on_line(screen, n) > 0, n <= 1) << "line " << n;
+  EXPECT_GT(screen.count(0, X0, message_top(11) + 1, X0 + 400, message_top(11) + 15), 0);
+  fs::remove(installed("mibo.def"));
+}
+
 // The Menu program is larger than the file-size limit: the copy comes out
 // short, which must not pass for installed. Had it passed, Enter would have
 // answered the AUTOEXEC question and the run would have ended with End...
