@@ -104,7 +104,7 @@ int menu_selection_left_press() {
   if (menu_state.sound_on) click_sound();
   command_menu.current = static_cast<int16_t>(h);
   move_entry_mark();
-  wait_mouse_condition(MOUSE_LEFT_RELEASED);
+  if (!wait_mouse_condition(MOUSE_LEFT_RELEASED)) return -1;
   if (hit_test(command_menu.entry_rects, mouse_event.x, mouse_event.y, MENU_ENTRIES) == h) return h;
   return -1;
 }

@@ -237,7 +237,7 @@ void handle_left_press(int x, int y) {
   if (ms.sound_on) click_sound();
   *current_level().selection = static_cast<int16_t>(k);
   move_mark();
-  wait_mouse_condition(MOUSE_LEFT_RELEASED);
+  if (!wait_mouse_condition(MOUSE_LEFT_RELEASED)) return;
   if (hit_test(rects, mouse_event.x, mouse_event.y, current_level().count) == k) activate_selection(false);
 }
 

@@ -5,6 +5,7 @@
 #include "hangul/mouse_layer.h"
 #include "platform/pc.h"
 
-void wait_mouse_condition(uint16_t condition) {
+bool wait_mouse_condition(uint16_t condition) {
   while (mouse_event.condition != condition && !pc_end_requested()) pc_poll();
+  return mouse_event.condition == condition;
 }

@@ -4,5 +4,7 @@
 #include <cstdint>
 
 // Polls until mouse_event.condition is condition, or until the program is
-// asked to end (window closed, SIGTERM).
-void wait_mouse_condition(uint16_t condition);
+// asked to end (window closed, SIGTERM). True when the condition came; false
+// when the wait ended without it, so the button is still down and nothing may
+// be taken as a click.
+bool wait_mouse_condition(uint16_t condition);

@@ -16,6 +16,18 @@ namespace {
 
 class LifecycleTest : public MenuRun {};
 
+// The left button goes down on item 1, then the window is closed before it
+// comes up again: there is no release, so no click. Exits 0 when nothing was
+// chosen for the start.
+void press_on_item_one_then_end() {
+  menu_start();
+  int x = box_x(1) + 50, y = box_y(1) + 40;
+  mouse_event = MouseEvent{MOUSE_LEFT_PRESSED, 1, int16_t(x), int16_t(y)};
+  pc_end_flag = true;
+  handle_left_press(x, y);
+  std::exit(menu_state.launch_item == 0 ? 0 : 10 + menu_state.launch_item);
+}
+
 TEST_F(LifecycleTest, ClosingTheWindowWritesTheStateBackAndExitsWith119) {
   write_package(5, 1, 3);
   ASSERT_EQ(chdir(drive().c_str()), 0);
@@ -38,6 +50,19 @@ TEST_F(LifecycleTest, ClosingTheWindowWritesTheStateBackAndExitsWith119) {
   EXPECT_EQ(options[0], 0);
   EXPECT_EQ(options[2], 1);
   EXPECT_EQ(read_bytes(file("mibo.def"))[6], 1);
+}
+
+TEST_F(LifecycleTest, AnEndAskedForWhileAButtonIsHeldChoosesNothing) {
+  // Item 1's program is there, so a click on it would start it.
+  write_package(0);
+  MenuItem item = program_item("PROG", 1);
+  std::strcpy(item.program, "prog.bat");
+  write_menu_def({item});
+  write_bytes(file("prog.bat"), "@echo off\r\n", 11);
+  ASSERT_EQ(chdir(drive().c_str()), 0);
+  setenv("MIBO_DRIVES", ("C=" + drive().string()).c_str(), 1);
+  dos_init();
+  EXPECT_EXIT(press_on_item_one_then_end(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
