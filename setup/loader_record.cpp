@@ -3,6 +3,7 @@
 // DOS layer's files. No global state.
 #include "setup/loader_record.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,13 +22,11 @@ bool is_text_byte(unsigned char byte) { return byte >= 0x20 && byte != 0x7F; }
 }  // namespace
 
 int write_loader_path(char* directory) {
-  if (dos_access(LOADER_FILE) != 0) {
-    std::printf("'mibo.com' not found.\n");
-    return -1;
-  }
+  // Opened for update straight away: a host program "mibo" that answers to
+  // MIBO.COM for reading and starting is not the loader file.
   FILE* loader = dos_fopen(LOADER_FILE, "r+b");
   if (loader == nullptr) {
-    std::printf("file open failure.\n");
+    std::printf(errno == ENOENT || errno == ENOTDIR ? "'mibo.com' not found.\n" : "file open failure.\n");
     return -1;
   }
   if (std::strlen(directory) > size_t(LOADER_DIRECTORY_MAX)) {

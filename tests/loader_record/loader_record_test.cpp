@@ -125,6 +125,15 @@ TEST_F(LoaderRecord, RefusalsLeaveTheLoaderUntouched) {
   EXPECT_EQ(write_record("c:\\mibo", &buffer, &printed), -1);
   EXPECT_EQ(printed, "'mibo.com' not found.\n");
   EXPECT_FALSE(fs::exists(loader));
+  // A host program "mibo" answers to MIBO.COM when programs are looked for,
+  // but it is not the loader.
+  const fs::path program = loader.parent_path() / "mibo";
+  write_file(program, "#!/bin/sh\n");
+  fs::permissions(program, fs::perms::owner_all);
+  EXPECT_EQ(write_record("c:\\mibo", &buffer, &printed), -1);
+  EXPECT_EQ(printed, "'mibo.com' not found.\n");
+  EXPECT_EQ(read_file(program), "#!/bin/sh\n");
+  fs::remove(program);
 
   // A folder of that name cannot be opened for update; nor can a read-only
   // file, except by the superuser.
