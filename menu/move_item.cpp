@@ -63,13 +63,13 @@ int run_drag(Drag& d, const HitRect* rects, int n, int s, int columns) {
     if (bios_key_peek(&waiting)) {
       uint16_t key = read_key();
       move_drag_image(d, rects[t - 1].x1 + KEY_STEP_OFFSET, rects[t - 1].y1 + KEY_STEP_OFFSET);
-      if (key == '\r') return t;
-      if (key == 27) return 0;
+      int result = key == '\r' ? t : key == 27 ? 0 : -1;
       t = step_target(key, t, n, columns);
       move_drag_image(d, rects[t - 1].x1 + KEY_STEP_OFFSET, rects[t - 1].y1 + KEY_STEP_OFFSET);
       last_x = rects[t - 1].x1 + GRAB_X;
       last_y = rects[t - 1].y1 + GRAB_Y;
       mouse_move(int16_t(last_x), int16_t(last_y));
+      if (result >= 0) return result;  // Enter drops on the target, Esc cancels
     } else if (mouse_event.condition == MOUSE_LEFT_PRESSED) {
       // The press that drops the item is taken here, so that the event loop
       // does not take it again as a press on the item now under the pointer.
