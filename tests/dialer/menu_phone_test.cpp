@@ -23,7 +23,7 @@ TEST_F(MenuPhone, PhoneCommandOpensTheDialerAndTheMenuComesBack) {
                     "snap after.png\n" + QUIT);
   ASSERT_EQ(r.status, 119) << r.err;
   Screen before = snap("before.png"), dialer = snap("dialer.png"), after = snap("after.png");
-  ASSERT_TRUE(before.valid && dialer.valid && after.valid);
+  ASSERT_TRUE(before.valid() && dialer.valid() && after.valid());
   EXPECT_EQ(dialer.at(127, 93), 0);   // the window's black outline
   EXPECT_EQ(dialer.at(200, 110), 7);  // its light grey face
   EXPECT_TRUE(before == after);       // the menu redrew the whole screen

@@ -86,14 +86,14 @@ TEST_F(LaunchEndToEnd, AProgramRunsInItsFolderAndTheMenuComesBackWithItsGroupOpe
                             "folder " + work_ + "\n[member]\nreopen 2 sound 1 frames 0\n");
 
   Screen start = snap("start.png");
-  ASSERT_TRUE(start.valid);
+  ASSERT_TRUE(start.valid());
   EXPECT_EQ(snap("back.png"), start) << "the menu's first screen again";
   Screen opened = snap("opened.png");
   EXPECT_NE(opened, start);
   // The group window is open again; only the mark of its first member, made
   // when the user opens a group and not when it is reopened at start, differs.
   Screen reopened = snap("reopened.png");
-  ASSERT_TRUE(reopened.valid);
+  ASSERT_TRUE(reopened.valid());
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       bool first_member_box = x >= 190 && x <= 315 && y >= 200 && y <= 300;
@@ -119,7 +119,7 @@ TEST_F(LaunchEndToEnd, AMissingProgramShowsTheMessageBoxAndTheMenuGoesOn) {
   EXPECT_EQ(r.status, 0) << r.err;
   Screen start = snap("start.png");
   Screen box = snap("box.png");
-  ASSERT_TRUE(start.valid && box.valid);
+  ASSERT_TRUE(start.valid() && box.valid());
   // The raised panel with its black inner outline in the middle of the screen.
   EXPECT_EQ(box.at(87, 240), 15);
   EXPECT_EQ(box.at(90, 240), 7);
@@ -144,7 +144,7 @@ TEST_F(LaunchEndToEnd, AStartThatFailsEndsWithTheItemsNumberAndTheMenuComesBack)
   // Through the loader: the menu starts again and the script goes on there.
   r = run_loader("snap start.png\nkey Right\nkey Enter\nsnap back.png\nkey Esc\nkey y\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(snap("start.png").valid);
+  EXPECT_TRUE(snap("start.png").valid());
   EXPECT_EQ(snap("back.png"), snap("start.png"));
   EXPECT_FALSE(fs::exists(file("launches.txt")));
 }

@@ -52,7 +52,7 @@ class EventLoopTest : public MenuRun {
     EXPECT_EQ(r.status, 119) << r.err;
     for (size_t i = 0; i < steps.size(); ++i) {
       Screen s = snap("m" + std::to_string(i) + ".png");
-      ASSERT_TRUE(s.valid) << i;
+      ASSERT_TRUE(s.valid()) << i;
       EXPECT_EQ(marked(s), std::vector<int>{steps[i].expected}) << "step " << i << " key " << steps[i].key;
     }
   }
@@ -193,7 +193,7 @@ TEST_F(EventLoopTest, TheQuitQuestionEndsTheLoopOnYesAndGoesOnOnNo) {
   // waited for more input, the script would have run out (status 3).
   RunResult r = run("key Esc\nkey n\nsnap on.png\nkey Esc\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;
-  EXPECT_TRUE(snap("on.png").valid);
+  EXPECT_TRUE(snap("on.png").valid());
   // 종 료 from the pop-up menu asks the same question.
   r = run("key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;

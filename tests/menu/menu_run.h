@@ -1,9 +1,9 @@
 // Runs the real Menu program under the script host on a temporary drive C:
 // with package files made here (background picture, icon library, menu
-// definition, options), and reads back its snapshots as colour numbers.
+// definition, options), and reads back its snapshots as colour numbers
+// (tests/support/screen_snapshot.h).
 #pragma once
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "menu/menu_file.h"
-#include "platform/vga.h"
+#include "tests/support/screen_snapshot.h"
 
 namespace menu_test {
 
@@ -33,34 +33,7 @@ inline void write_bytes(const fs::path& path, const void* data, size_t size) {
   out.write(static_cast<const char*>(data), std::streamsize(size));
 }
 
-// A 640 x 480 snapshot as colour numbers 0-15 (255 for a colour not in the palette).
-struct Screen {
-  std::vector<uint8_t> colours;
-  bool valid = false;
-  int at(int x, int y) const { return colours[size_t(y) * 640 + size_t(x)]; }
-  bool operator==(const Screen& other) const { return colours == other.colours; }
-};
-
-inline Screen read_screen(const fs::path& path) {
-  Screen screen;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return screen;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) || image.width != 640 || image.height != 480)
-    return screen;
-  screen.colours.resize(640 * 480);
-  for (size_t i = 0; i < screen.colours.size(); ++i) {
-    uint32_t value = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-    uint8_t colour = 255;
-    for (int c = 0; c < 16; ++c)
-      if (vga_palette_rgb[c] == value) colour = uint8_t(c);
-    screen.colours[i] = colour;
-  }
-  screen.valid = true;
-  return screen;
-}
+using Screen = ScreenSnapshot;
 
 struct RunResult {
   int status = -1;
@@ -104,7 +77,7 @@ class MenuRun : public ::testing::Test {
   fs::path drive() const { return root_ / "c"; }
   fs::path file(const std::string& name) const { return drive() / name; }
   fs::path snap_path(const std::string& name) const { return root_ / name; }
-  Screen snap(const std::string& name) const { return read_screen(snap_path(name)); }
+  Screen snap(const std::string& name) const { return read_screen_snapshot(snap_path(name)); }
 
   // A picture of horizontal colour bands, different in the two halves.
   void write_back_picture(size_t size = 65039) {

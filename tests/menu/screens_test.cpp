@@ -32,7 +32,7 @@ TEST_F(ScreensTest, TwentyItemsInEachFrameStyle) {
     RunResult r = run("snap grid.png\nkey Esc\nkey y\n");
     ASSERT_EQ(r.status, 119) << r.err;
     Screen s = snap("grid.png");
-    ASSERT_TRUE(s.valid);
+    ASSERT_TRUE(s.valid());
     // Box 7 (137, 118)-(249, 206) beside its icon, over the picture's blue band.
     int x = box_x(7) + 5, y = 180;
     switch (style) {
@@ -78,7 +78,7 @@ TEST_F(ScreensTest, GroupWindowsOfThreeAndFiveMembers) {
     RunResult r = run("key Down\nkey Right\nkey Right\nkey Enter\nsnap group.png\nkey Esc\nkey Esc\nkey y\n");
     ASSERT_EQ(r.status, 119) << r.err;
     Screen s = snap("group.png");
-    ASSERT_TRUE(s.valid);
+    ASSERT_TRUE(s.valid());
     EXPECT_EQ(s.at(c.x1, c.y1 + 10), 15) << c.members;      // white left edge
     EXPECT_EQ(s.at(c.x1 + 10, c.y1), 15) << c.members;      // white top edge
     EXPECT_EQ(s.at(c.x2, c.y1 + 10), 8) << c.members;       // dark grey right edge
@@ -129,7 +129,7 @@ TEST_F(ScreensTest, ClosingAGroupWindowOrThePopupPutsBackExactlyWhatWasThere) {
                     "key Esc\nkey y\n");
   ASSERT_EQ(r.status, 119) << r.err;
   Screen before = snap("before.png");
-  ASSERT_TRUE(before.valid);
+  ASSERT_TRUE(before.valid());
   EXPECT_FALSE(snap("open.png") == before);
   EXPECT_TRUE(snap("after.png") == before);
   EXPECT_FALSE(snap("popup.png") == before);

@@ -12,6 +12,7 @@
 
 struct ScreenSnapshot {
   std::vector<uint8_t> colours;  // empty when the file could not be read
+  bool valid() const { return !colours.empty(); }
   int at(int x, int y) const { return colours.empty() ? -1 : colours[size_t(y) * 640 + size_t(x)]; }
   // Pixels of colour in the box, corners included.
   int count(int colour, int x1, int y1, int x2, int y2) const {
@@ -20,6 +21,7 @@ struct ScreenSnapshot {
       for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
     return n;
   }
+  bool operator==(const ScreenSnapshot& other) const { return colours == other.colours; }
 };
 
 inline ScreenSnapshot read_screen_snapshot(const std::filesystem::path& path) {
