@@ -23,7 +23,7 @@
 namespace {
 
 // The one-line notice at the bottom right of the desktop.
-const char* const DESKTOP_NOTICE = "미보 1.5  자유 소프트웨어 (GPL)"_johab;
+const char* const DESKTOP_NOTICE = "미보  자유 소프트웨어 (GPL)"_johab;
 
 // The title as a terminated string even when the record's field has no NUL.
 void title_text(const MenuItem& item, char* out) {
