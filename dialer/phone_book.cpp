@@ -108,7 +108,11 @@ void phone_book_close() {
 
 void phone_book_load_page(int top) {
   memset(phone_book.page, 0, sizeof phone_book.page);
-  read_at(entry_offset(top), phone_book.page, sizeof phone_book.page);
+  // Only entries of the book: the file may go on past the count (entries
+  // appended by a run that never reached its close), and a row shown empty
+  // must neither dial a number nor open the editor on an old name.
+  int entries = std::clamp(phone_book.header.count - top, 0, PHONE_PAGE_ENTRIES);
+  if (entries > 0) read_at(entry_offset(top), phone_book.page, size_t(entries) * sizeof(PhoneEntry));
   for (PhoneEntry& entry : phone_book.page) terminate_texts(&entry);
 }
 

@@ -339,6 +339,22 @@ TEST_F(DialerWindow, FailedSortKeepsTheStoredEntryOutOfOrder) {
   EXPECT_EQ(row_top_edge(snap("after.png"), 1), 8);
 }
 
+// A file that goes on past its count (a run killed before its close): the row
+// after the last entry is empty to dialling and to registering.
+TEST_F(DialerWindow, EntriesPastTheCountAreNotThere) {
+  write_book({{"A", "11"}, {"B", "22"}, {"C", "33"}});
+  std::vector<uint8_t> bytes = drive_.read(PHONE_BOOK_FILE_NAME);
+  bytes[3] = 2;
+  drive_.write(PHONE_BOOK_FILE_NAME, bytes);
+  ViewState v = run(keys("Down Down Enter") + "snap row3.png\n" + keys("Tab Tab Right Enter") + "type gk\n" +
+                    keys("Enter") + "type 44\n" + keys("Enter Esc"));
+  ASSERT_EQ(v.result, 0) << v.err;
+  EXPECT_EQ(mark_pixels(snap("row3.png"), 3), 0);  // no number: no first step of a dial
+  EXPECT_EQ(v.count, 3);
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "하"_johab}));  // the editor started empty
+  EXPECT_EQ(book()[2].number, "44");
+}
+
 TEST_F(DialerWindow, TypedNamesAndNumbersStopAtNineteenBytes) {
   ViewState v = run(keys("Tab Tab Right Enter") + "type rkrkrkrkrkrkrkrkrkrkrkrk\n" + keys("Enter") +
                     "type 0123456789012345678901234\n" + keys("Enter Esc"));

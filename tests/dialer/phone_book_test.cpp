@@ -102,6 +102,20 @@ TEST_F(PhoneBookTest, PageNearTheEndOfTheBookLeavesTheRestZero) {
   for (int k = 3; k < PHONE_PAGE_ENTRIES; k++) EXPECT_EQ(memcmp(&phone_book.page[k], &zero, sizeof zero), 0) << k;
 }
 
+// Entries appended after the last close whose count never reached the header
+// (the program was killed) lie past the end of the book: they read as zero.
+TEST_F(PhoneBookTest, EntriesPastTheCountReadAsZero) {
+  drive_.write(PHONE_BOOK_FILE_NAME, book_file(entries_of({"A", "B", "C"}), 2));
+  ASSERT_GE(phone_book_open(), 0);
+  phone_book_load_page(0);
+  EXPECT_STREQ(phone_book.page[1].name, "B");
+  PhoneEntry zero{};
+  EXPECT_EQ(memcmp(&phone_book.page[2], &zero, sizeof zero), 0);
+  // A page that starts at the end of the book holds nothing at all.
+  phone_book_load_page(2);
+  EXPECT_EQ(memcmp(&phone_book.page[0], &zero, sizeof zero), 0);
+}
+
 // A file shorter than its count: the missing entries read as empty ones.
 TEST_F(PhoneBookTest, MissingEntriesOfAShortFileReadAsEmpty) {
   drive_.write(PHONE_BOOK_FILE_NAME, book_file(entries_of({"B", "A"}), 4));
