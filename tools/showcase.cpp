@@ -17,6 +17,7 @@
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
+#include "tools/demo_start.h"
 
 namespace {
 
@@ -109,22 +110,7 @@ void ask_once() {
 }  // namespace
 
 int main() {
-  if (pc_start("showcase") != 0) return 1;
-  if (graphics_start(0) != 0) {
-    std::printf("showcase: no EGA or VGA graphics screen\n");
-    return 1;
-  }
-  if (font_init() != 0) {
-    closegraph();
-    return 1;
-  }
-  if (mouse_init() == 0) {
-    mouse_present = 1;
-    mouse_install_handler(MOUSE_BUTTON_EVENTS);
-  } else {
-    mouse_present = 0;
-    mouse_event.condition = 0;
-  }
+  if (demo_start("showcase") != 0) return 1;
   draw_screen();
   ask_once();
   for (;;) {
@@ -132,9 +118,6 @@ int main() {
     if (key == 27 || pc_end_requested()) break;
     if (key == 13) ask_once();
   }
-  if (mouse_present) mouse_restore_handler();
-  font_release();
-  closegraph();
-  pc_stop();
+  demo_end();
   return 0;
 }

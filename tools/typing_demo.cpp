@@ -14,6 +14,7 @@
 #include "hangul/mouse_layer.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
+#include "tools/demo_start.h"
 
 namespace {
 
@@ -127,28 +128,14 @@ int edit_field(int index) {
 }  // namespace
 
 int main() {
-  if (pc_start("typing_demo") != 0) return 1;
-  if (graphics_start(0) != 0 || font_init() != 0) {
-    std::printf("typing_demo: no graphics screen or fonts\n");
-    return 1;
-  }
+  if (demo_start("typing_demo") != 0) return 1;
   calibrate_timing();
-  if (mouse_init() == 0) {
-    mouse_present = 1;
-    mouse_install_handler(MOUSE_BUTTON_EVENTS);
-  } else {
-    mouse_present = 0;
-    mouse_event.condition = 0;
-  }
   for (int i = 0; i < FIELD_COUNT; ++i)
     set_hit_rect(&field_rects[i], FIELD_X - 4, static_cast<int16_t>(fields[i].y - 4),
                  static_cast<int16_t>(field_right(fields[i]) + 1), static_cast<int16_t>(fields[i].y + 19));
   draw_screen();
   mouse_show();
   for (int field = 0; field >= 0;) field = edit_field(field);
-  if (mouse_present) mouse_restore_handler();
-  font_release();
-  closegraph();
-  pc_stop();
+  demo_end();
   return 0;
 }
