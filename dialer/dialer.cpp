@@ -476,24 +476,27 @@ void click_if_enabled() {
   if (menu_state.sound_on) click_sound();
 }
 
-// A press on an arrow sinks it and raises the other; the release over an arrow pages.
+// A press on an arrow sinks it and raises the other; the release over an arrow
+// pages. A press whose release never comes (the program is asked to end) is no click.
 void press_arrow(int arrow) {
   click_if_enabled();
   mouse_hide();
   draw_look(layout.arrows[arrow - 1], Look::sunken);
   draw_look(layout.arrows[2 - arrow], Look::raised);
   mouse_show();
-  wait_mouse_condition(MOUSE_LEFT_RELEASED);
+  if (!wait_mouse_condition(MOUSE_LEFT_RELEASED)) return;
   int released = hit_test(layout.arrows, mouse_event.x, mouse_event.y, 2);
   if (released == 1) page(KEY_PGUP);
   if (released == 2) page(KEY_PGDN);
 }
 
-// A press selects at once; the release on the same item focuses its area and activates it.
+// A press selects at once; the release on the same item focuses its area and
+// activates it. Without a release (the program is asked to end) nothing is
+// activated: closing the window with the button held on a marked row dials nothing.
 void press_item(uint8_t focus, int item) {
   click_if_enabled();
   move_selection(focus, item);
-  wait_mouse_condition(MOUSE_LEFT_RELEASED);
+  if (!wait_mouse_condition(MOUSE_LEFT_RELEASED)) return;
   Area area = area_of(focus);
   if (hit_test(area.hits, mouse_event.x, mouse_event.y, area.count) != item) return;
   set_focus(focus);

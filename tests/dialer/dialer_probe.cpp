@@ -1,7 +1,9 @@
 // A small program for the dialer's tests: starts the screen, fonts, caret
 // timing, widget colours and mouse as the Menu program does, draws a plain
 // desktop, runs the dialer over it and prints its result and the view state
-// it ended in. DIALER_SOUND=1 starts with the click sound on.
+// it ended in. DIALER_SOUND=1 starts with the click sound on. Built with
+// DIALER_END_WHILE_HELD, every wait for a button's release finds instead that
+// the program is asked to end (the window closed with the button held).
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,8 +15,18 @@
 #include "hangul/mouse_layer.h"
 #include "hangul/widgets.h"
 #include "menu/menu_state.h"
+#include "menu/mouse_wait.h"
 #include "platform/graph.h"
+#include "platform/host/host.h"
 #include "platform/pc.h"
+
+#ifdef DIALER_END_WHILE_HELD
+// Takes the place of the Menu program's busy-wait for a release.
+bool wait_mouse_condition(uint16_t condition) {
+  pc_end_flag = true;
+  return mouse_event.condition == condition;
+}
+#endif
 
 int main() {
   if (pc_start("dialer_probe") != 0) return 1;

@@ -86,11 +86,11 @@ class DialerRun : public ::testing::Test {
   }
 
   // Runs the probe on script; env: more VARIABLE=value words.
-  ViewState run(const std::string& script, const std::string& env = "") {
+  ViewState run(const std::string& script, const std::string& env = "", const char* probe = DIALER_PROBE) {
     std::ofstream(drive_.path("steps.txt"), std::ios::binary | std::ios::trunc) << script;
     std::string out = drive_.path("out.txt").string();
     std::string command = "MIBO_HOST=script MIBO_SCRIPT='" + drive_.path("steps.txt").string() + "' " + env + " '" +
-                          DIALER_PROBE + "' >'" + out + "' 2>'" + drive_.path("err.txt").string() + "'";
+                          probe + "' >'" + out + "' 2>'" + drive_.path("err.txt").string() + "'";
     int status = std::system(command.c_str());
     ViewState view;
     view.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -222,6 +222,21 @@ TEST_F(DialerWindow, PressAndReleaseOnDifferentRowsSelectsWithoutActivating) {
   EXPECT_EQ(v.marks, 1);
 }
 
+// The window closed while the left button is held: no release, so no click.
+TEST_F(DialerWindow, AnEndAskedForWhileTheButtonIsHeldActivatesNothing) {
+  write_book(numbered_entries(25));
+  // Row 3 carries mark 1; holding the button on it would be the dialling step.
+  ViewState v = run(keys("Down Down Enter") + "press left " + std::to_string(ROW_X) + " " + std::to_string(row_y(3)) +
+                        "\n",
+                    "", DIALER_END_PROBE);
+  ASSERT_EQ(v.result, 0) << v.err;
+  EXPECT_EQ(v.marked, 3);
+  EXPECT_EQ(v.marks, 1);
+  v = run("press left " + std::to_string(ARROW_X) + " " + std::to_string(DOWN_ARROW_Y) + "\n", "", DIALER_END_PROBE);
+  ASSERT_EQ(v.result, 0) << v.err;
+  EXPECT_EQ(v.top, 0);
+}
+
 TEST_F(DialerWindow, MouseOnArrowsTabsAndButtonsAndTheRightButtonCloses) {
   write_book(numbered_entries(25));
   struct Case {
