@@ -62,7 +62,7 @@ bool page_boxes_equal(const Screen& a, const Screen& b) { return same_box(a, b, 
 std::vector<Entry> numbered_entries(int count) {
   std::vector<Entry> entries;
   for (int i = 0; i < count; i++) {
-    char name[8];
+    char name[16];  // room for any int, as the truncation warning of a Debug build asks
     snprintf(name, sizeof name, "n%02d", i);
     entries.push_back({name, std::to_string(1000 + i)});
   }
