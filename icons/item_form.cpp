@@ -17,6 +17,7 @@
 #include "icons/form_input.h"
 #include "icons/icon_editor.h"
 #include "icons/icon_library.h"
+#include "menu/prompts.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 
@@ -33,8 +34,12 @@ constexpr HitRect COUNTER_BOX = {344, 336, 416, 360};  // the page counter
 constexpr int16_t COUNTER_X = 352, COUNTER_Y = 340;
 constexpr int16_t FIELD_X = 24;
 
-const char* const PICK_PROMPT = "먼저 프로그램을 나타낼 수 있는 아이콘을 선택하십시오."_johab;
-const char* const EDITOR_PROMPT = "그리기 기능을 이용하여 아이콘을 작성하십시오. (마우스만 됩니다)"_johab;
+// The fields' prompts in the Menu program's prompt table.
+constexpr int FIELD_PROMPT_TITLE = 2;
+constexpr int FIELD_PROMPT_WORKDIR = 3;
+constexpr int FIELD_PROMPT_PROGRAM = 4;
+
+void show_prompt(int k) { show_message("%s", PROMPTS[k]); }
 
 struct FormButton {
   int16_t x, y;       // where draw_button draws it
@@ -58,18 +63,15 @@ struct FormField {
   const char* label;
   int width;              // character cells of the field
   int16_t clear_width;    // the text area cleared before an edit: x ... x + clear_width
-  const char* prompt;     // shown while the field is edited
+  int prompt;             // the prompt table's entry shown while the field is edited
   HitRect hit;
 };
 
 // clang-format off
 const FormField FIELDS[FORM_FIELDS] = {
-    {344, "제목:"_johab,     21, 112, "프로그램의 제목을 한글로 적어주십시오. (한글6자, 영문12자)"_johab,
-     {24, 344, 208, 375}},                                                         // 1 title
-    {376, "실행경로:"_johab, 51, 328, "실행할때 이동하려는 경로를 입력해 주십시오. 예) c:\\bc\\bin"_johab,
-     {24, 376, 448, 407}},                                                         // 2 working directory
-    {408, "프로그램:"_johab, 51, 328, "프로그램의 영문이름을 입력하십시오. (필요에 따라 경로및 옵션을 포함해서)"_johab,
-     {24, 408, 448, 439}},                                                         // 3 program
+    {344, "제목:"_johab,     21, 112, FIELD_PROMPT_TITLE,   {24, 344, 208, 375}},  // 1 title
+    {376, "실행경로:"_johab, 51, 328, FIELD_PROMPT_WORKDIR, {24, 376, 448, 407}},  // 2 working directory
+    {408, "프로그램:"_johab, 51, 328, FIELD_PROMPT_PROGRAM, {24, 408, 448, 439}},  // 3 program
 };
 // clang-format on
 
@@ -154,7 +156,9 @@ void draw_picker_page() {
 void draw_page_counter() {
   fill_box(COUNTER_BOX.x1, COUNTER_BOX.y1, COUNTER_BOX.x2, COUNTER_BOX.y2);
   bevel_out(COUNTER_BOX.x1, COUNTER_BOX.y1, COUNTER_BOX.x2, COUNTER_BOX.y2);
-  char text[16];
+  // Room for any two numbers, though a library holds at most 65535 icons and
+  // so 2622 pages.
+  char text[2 * 11 + 2];
   std::snprintf(text, sizeof text, "%03d/%03d", form.page + 1, last_page() + 1);
   text_ink = 0;
   text_paper = 7;
@@ -221,7 +225,7 @@ void end_form(int result) {
 // the buttons); the program field always hands the focus to the buttons.
 void edit_field(int k) {
   const FormField& f = FIELDS[k - 1];
-  show_message(f.prompt);
+  show_prompt(f.prompt);
   int16_t x = form_field_text_x(k), y = form_field_text_y(k);
   mouse_hide();
   setfillstyle(SOLID_FILL, 7);
@@ -252,10 +256,10 @@ void edit_field(int k) {
 }
 
 void run_icon_editor(int action) {
-  show_message(EDITOR_PROMPT);
+  show_prompt(PROMPT_ICON_EDITOR);
   icon_editor(action == ACTION_NEW_ICON ? 0 : uint16_t(form.work.icon));
   draw_whole_form(true);
-  show_message(PICK_PROMPT);
+  show_prompt(PROMPT_PICK_ICON);
   for (int area = 0; area < FORM_AREAS; ++area) highlight(area, form.cursor[area], MARKED);
   highlight(form.focus, form.cursor[form.focus], SUNKEN);
 }
@@ -360,7 +364,8 @@ int click_in(int area, int count) {
   icon_click();
   form.cursor[area] = int16_t(hit);
   follow_cursor(area);
-  wait_left_release();
+  // Without a release (the program is asked to end) there is no click.
+  if (!wait_left_release()) return -1;
   int released = hit_test(rects, mouse_event.x, mouse_event.y, count);
   mouse_event.condition = 0;  // handled once
   return released == hit ? hit : -1;
@@ -396,7 +401,7 @@ void start_form(const MenuItem* item, int existing, int group_mode) {
   highlight(AREA_PICKER, 1, SUNKEN);
   highlight(AREA_FIELDS, 1, MARKED);
   highlight(AREA_BUTTONS, 1, MARKED);
-  show_message(PICK_PROMPT);
+  show_prompt(PROMPT_PICK_ICON);
 }
 
 }  // namespace

@@ -55,14 +55,17 @@ MenuItem* chosen_entry(int in_group) {
 }
 
 // Makes the entry's drive and working directory current. false when the
-// drive is not there or the directory cannot be made current.
+// drive is not there or the directory cannot be made current. A directory
+// that does not start with a drive letter ("\hwp") names no drive: it is
+// entered on the current one, as DOS selects no drive for such a number.
 bool enter_working_directory(const MenuItem& entry) {
   char letter = entry.workdir[0];
   if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
-  if (letter < 'A' || letter > 'Z') return false;
-  int drive = letter - 'A';
-  dos_setdisk(drive);
-  if (dos_getdisk() != drive) return false;
+  if (letter >= 'A' && letter <= 'Z') {
+    int drive = letter - 'A';
+    dos_setdisk(drive);
+    if (dos_getdisk() != drive) return false;
+  }
   char workdir[sizeof entry.workdir + 1] = {};
   std::memcpy(workdir, entry.workdir, sizeof entry.workdir);  // a damaged record may lack its NUL
   return dos_chdir(workdir) == 0;

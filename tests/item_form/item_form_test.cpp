@@ -6,7 +6,9 @@
 
 #include "hangul/johab_text.h"
 #include "icons/item_form.h"
+#include "menu/prompts.h"
 #include "tests/icon_editor/icon_screen.h"
+#include "tests/support/screen_snapshot.h"
 
 namespace icon_test {
 namespace {
@@ -28,6 +30,26 @@ bool counter_shows(const char* text) {
     for (int x = 0; x < 56; ++x)
       if (getpixel(352 + x, 340 + y) != getpixel(500 + x, 100 + y)) return false;
   return true;
+}
+
+// The message line's pixels on the screen now, or in a snapshot.
+constexpr int MESSAGE_TOP = 462;
+std::vector<int> message_line() {
+  std::vector<int> pixels;
+  for (int y = MESSAGE_TOP; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) pixels.push_back(int(getpixel(x, y)));
+  return pixels;
+}
+std::vector<int> message_line(const ScreenSnapshot& screen) {
+  std::vector<int> pixels;
+  for (int y = MESSAGE_TOP; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) pixels.push_back(screen.at(x, y));
+  return pixels;
+}
+// The message line as entry k of the prompt table shows it.
+std::vector<int> prompt_line(int k) {
+  show_message("%s", PROMPTS[k]);
+  return message_line();
 }
 
 class ItemFormRun : public IconScreenTest {
@@ -151,6 +173,44 @@ TEST_F(ItemFormRun, ChangingAProgramReplacesTheWholeRecord) {
   std::strcpy(expected.program, "p");
   EXPECT_EQ(fill(&item, 1, 0, "key Tab\nkey Tab\nkey Enter\n"), 0);  // 완료 from the keyboard
   EXPECT_EQ(std::memcmp(&item, &expected, sizeof item), 0);
+}
+
+TEST_F(ItemFormRun, AWindowClosedWithTheButtonHeldOnDoneWritesNothingBack) {
+  make_library(30);
+  MenuItem item{};
+  item.icon = 2;
+  std::strcpy(item.title, "AB");
+  std::strcpy(item.workdir, "c:\\");
+  std::strcpy(item.program, "p");
+  item.member_count = 7;  // a write-back would clear it
+  MenuItem before = item;
+  close_window_instead_of_left_release();
+  const std::string done = middle(form_button_rect(1));
+  // The form polls once more before it sees the end: a step for that poll.
+  EXPECT_EQ(fill(&item, 1, 0, "press left " + done + "\nrelease left " + done + "\nwait 1\n"), -1);
+  EXPECT_EQ(std::memcmp(&item, &before, sizeof item), 0);
+}
+
+TEST_F(ItemFormRun, ThePromptsAreThoseOfThePromptTable) {
+  make_library(3);
+  auto click_field = [](int k) { return "click left " + middle(form_field_rect(k)) + "\nkey Esc\n"; };
+  struct Case {
+    std::string script;  // before the Esc that ends the form
+    int prompt;          // the entry the message line shows at the end
+  } cases[] = {
+      {"", 15},              // pick an icon first
+      {click_field(1), 2},   // the title; the field's prompt stays after its edit
+      {click_field(2), 3},   // the working directory
+      {click_field(3), 4},   // the program
+      // The icon editor's prompt while it runs (Esc closes it), then the first again.
+      {click_button(5) + "snap editor.png\nkey Esc\n", 15},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fill(&record_, 0, 0, c.script + "key Esc\n"), -1);
+    std::vector<int> shown = message_line();
+    EXPECT_EQ(shown, prompt_line(c.prompt)) << c.script;
+  }
+  EXPECT_EQ(message_line(read_screen_snapshot(drive_.path("editor.png"))), prompt_line(14));
 }
 
 TEST_F(ItemFormRun, AnIconAddedWhileTheFormIsOpenAddsAPage) {

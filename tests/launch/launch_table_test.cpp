@@ -113,6 +113,8 @@ TEST_F(LaunchTest, CheckFindsTheProgramFileByTheDotRulesAndTheExtensionList) {
       {"C:\\mibo", "c:\\apps\\wp", 0},       // the path in the program text
       {"c:\\nowhere", "c:\\apps\\wp", -1},   // a working directory that is not there
       {"q:\\apps", "wp", -1},                // nor its drive
+      {"\\apps", "wp", 0},                   // no drive letter: the current drive
+      {"", "wp", -1},                        // no working directory at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.workdir) + " " + c.program);
@@ -122,7 +124,8 @@ TEST_F(LaunchTest, CheckFindsTheProgramFileByTheDotRulesAndTheExtensionList) {
     EXPECT_EQ(check_program(0), c.result);
     if (c.result == 0) {
       EXPECT_EQ(bios_keys_waiting(), 1) << "no message box";
-      EXPECT_EQ(upper(current_directory()), upper(c.workdir)) << "the entry's working directory";
+      std::string workdir = std::string(c.workdir).find(':') == 1 ? c.workdir : std::string("C:") + c.workdir;
+      EXPECT_EQ(upper(current_directory()), upper(workdir)) << "the entry's working directory";
     } else {
       EXPECT_EQ(bios_keys_waiting(), 0) << "the message box took the key";
       EXPECT_EQ(current_directory(), "C:\\mibo") << "back in the package directory";
