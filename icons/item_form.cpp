@@ -364,8 +364,7 @@ int click_in(int area, int count) {
   icon_click();
   form.cursor[area] = int16_t(hit);
   follow_cursor(area);
-  // Without a release (the program is asked to end) there is no click.
-  if (!wait_left_release()) return -1;
+  wait_left_release();
   int released = hit_test(rects, mouse_event.x, mouse_event.y, count);
   mouse_event.condition = 0;  // handled once
   return released == hit ? hit : -1;
