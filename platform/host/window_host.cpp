@@ -125,13 +125,25 @@ bool handle_event(const SDL_Event& event) {
   }
 }
 
-// Handles the events SDL has queued, without asking the X server again.
+bool is_button_event(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
+// Handles the events SDL has queued, without asking the X server again. A
+// button event ends the pass: the program only ever sees the last one, so a
+// quick click (a touchpad tap) whose press and release came in together would
+// otherwise lose its press. The rest waits for the next poll.
 bool drain_events() {
   bool news = false;
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) news |= handle_event(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    news |= handle_event(event);
+    if (is_button_event(event)) break;
+  }
   return news;
 }
+
+bool events_queued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
 
 // SDL asks the X server (or whatever it runs on) for its events.
 void pump_events() {
@@ -144,13 +156,14 @@ void pump_events() {
 // is watched with one poll, since SDL's own wait asks the server a dozen
 // times a call, which would make an idle window cost percents of a core.
 void sleep_for_events(int sleep_ms) {
+  if (events_queued()) return;  // left over by the last drain
   if (host.x_connection < 0) {
     SDL_WaitEventTimeout(nullptr, sleep_ms);
     return;
   }
   if (!host.x_queue_taken || window_host_clock_ms() - host.last_pump_ms >= PUMP_INTERVAL_MS) {
     pump_events();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    if (events_queued()) return;
   }
   pollfd server{host.x_connection, POLLIN, 0};
   if (poll(&server, 1, sleep_ms) > 0) pump_events();
