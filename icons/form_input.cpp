@@ -5,8 +5,8 @@
 
 #include "hangul/keyboard.h"
 #include "hangul/mouse_layer.h"
+#include "menu/mouse_wait.h"
 #include "platform/bios.h"
-#include "platform/pc.h"
 
 void icon_click() {
   if (*icon_click_flag) click_sound();
@@ -22,6 +22,4 @@ bool icon_key_waiting() {
   return bios_key_peek(&key);
 }
 
-void wait_left_release() {
-  while (mouse_event.condition != MOUSE_LEFT_RELEASED && !pc_end_requested()) pc_poll();
-}
+bool wait_left_release() { return wait_mouse_condition(MOUSE_LEFT_RELEASED); }

@@ -22,5 +22,7 @@ void icon_toggle_click();
 // True when a keystroke waits in the type-ahead buffer.
 bool icon_key_waiting();
 // Polls until the last mouse event is the left button's release, or until the
-// program is asked to end (window closed, SIGTERM).
-void wait_left_release();
+// program is asked to end (window closed, SIGTERM). True when the release
+// came; false when the wait ended without it, so the button is still down and
+// the press may not be taken as a click.
+bool wait_left_release();

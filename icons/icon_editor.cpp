@@ -269,8 +269,9 @@ void handle_press() {
     icon_click();
     ed.button = int16_t(k);
     sink_button();
-    wait_left_release();
-    if (hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k) act_on_button(k);
+    // Without a release (the program is asked to end) there is no click.
+    if (wait_left_release() && hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k)
+      act_on_button(k);
   }
 }
 

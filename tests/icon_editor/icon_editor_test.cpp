@@ -197,6 +197,16 @@ TEST_F(IconEditorRun, CancellingLeavesTheLibraryByteForByte) {
   }
 }
 
+TEST_F(IconEditorRun, AWindowClosedWithTheButtonHeldOnStoreStoresNothing) {
+  make_library(7);
+  std::vector<uint8_t> before = library_bytes();
+  close_window_instead_of_left_release();
+  // Space paints the cursor's cell black, a change that storing would keep.
+  // The editor polls once more before it sees the end: a step for that poll.
+  edit(3, "key Space\npress left " + at_button(1) + "\nrelease left " + at_button(1) + "\nwait 1\n");
+  EXPECT_EQ(library_bytes(), before);
+}
+
 TEST_F(IconEditorRun, PaletteTakesThePressAndAButtonOnlyAReleaseOnItself) {
   make_library(3);
   edit(0, "press left " + at_colour(9) + "\nrelease left " + at_cell(1, 1) + "\npress left " + at_button(4) +

@@ -2,7 +2,8 @@
 // script host, on a temporary drive C: that holds an icon library made here;
 // graphics, fonts, widget colours and the mouse are set up as the Menu
 // program sets them. Icon i (0-based) of the library is a solid square of
-// colour 1 + i % 14, so every icon differs from the light grey panel.
+// colour 1 + i % 14, so every icon differs from the light grey panel. A
+// window closed while the left button is held can be played too.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,12 +21,32 @@
 #include "hangul/widgets.h"
 #include "icons/icon_library.h"
 #include "platform/graph.h"
+#include "platform/host/host.h"
+#include "platform/mouse.h"
 #include "platform/pc.h"
 #include "tests/support/temp_drive.h"
 
 namespace icon_test {
 
 inline int library_colour(int i) { return 1 + i % 14; }
+
+// A mouse handler for a window closed while the left button is held: the
+// release never reaches the program, which is asked to end instead.
+inline void end_instead_of_left_release(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y) {
+  if (condition == MOUSE_LEFT_RELEASED) {
+    pc_end_flag = true;
+    return;
+  }
+  mouse_event = MouseEvent{condition, buttons, int16_t(x), int16_t(y)};
+}
+inline void close_window_instead_of_left_release() {
+  constexpr uint16_t EXCHANGE_HANDLER = 0x14;
+  MouseRegs regs;
+  regs.ax = EXCHANGE_HANDLER;
+  regs.cx = MOUSE_BUTTON_EVENTS;
+  regs.handler = end_instead_of_left_release;
+  int33(&regs);
+}
 
 // The colour of pixel (x, y) of icon i in the bytes of a library file.
 inline int icon_pixel(const std::vector<uint8_t>& bytes, int i, int x, int y) {

@@ -175,6 +175,22 @@ TEST_F(ItemFormRun, ChangingAProgramReplacesTheWholeRecord) {
   EXPECT_EQ(std::memcmp(&item, &expected, sizeof item), 0);
 }
 
+TEST_F(ItemFormRun, AWindowClosedWithTheButtonHeldOnDoneWritesNothingBack) {
+  make_library(30);
+  MenuItem item{};
+  item.icon = 2;
+  std::strcpy(item.title, "AB");
+  std::strcpy(item.workdir, "c:\\");
+  std::strcpy(item.program, "p");
+  item.member_count = 7;  // a write-back would clear it
+  MenuItem before = item;
+  close_window_instead_of_left_release();
+  const std::string done = middle(form_button_rect(1));
+  // The form polls once more before it sees the end: a step for that poll.
+  EXPECT_EQ(fill(&item, 1, 0, "press left " + done + "\nrelease left " + done + "\nwait 1\n"), -1);
+  EXPECT_EQ(std::memcmp(&item, &before, sizeof item), 0);
+}
+
 TEST_F(ItemFormRun, ThePromptsAreThoseOfThePromptTable) {
   make_library(3);
   auto click_field = [](int k) { return "click left " + middle(form_field_rect(k)) + "\nkey Esc\n"; };
