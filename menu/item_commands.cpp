@@ -116,8 +116,12 @@ int activate_item(int k, int16_t& group_selected, uint8_t& group_open) {
     default:
       break;
   }
-  if (group_open) return 0;
-  if (k < 1 || k > menu_file.item_count || !menu_file.items[k - 1].is_group) return 0;
+  // A selection that names no item (an empty group or menu) has nothing to
+  // start: a group's record slots after its members may hold stale records,
+  // which are never shown and so must not run.
+  if (group_open) return group_selected >= 1 && group_selected <= ms.group_count ? 0 : 1;
+  if (k < 1 || k > menu_file.item_count) return 1;
+  if (!menu_file.items[k - 1].is_group) return 0;
   open_group(k, group_selected, group_open);
   return 1;
 }

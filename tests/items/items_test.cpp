@@ -141,6 +141,17 @@ TEST_F(ItemsTest, EnterOnAGroupOpensItWithMemberOneMarked) {
   EXPECT_EQ(empty.at(member_x(0, 1) + 5, member_y(0, 1)), 7);
 }
 
+TEST_F(ItemsTest, EnterWhereNoItemIsStartsNothing) {
+  // The empty group's first record slot holds a stale record, never shown:
+  // it is not started (nor looked for, which would bring up the message box).
+  write_menu({group_item("E", 1, 0)}, {{program_item("S", 2)}});
+  run_ok("key Enter\nsnap empty.png\nkey Enter\nsnap still.png\nkey Esc\n" + QUIT);
+  EXPECT_EQ(snap("still.png"), snap("empty.png"));
+  write_menu({});
+  run_ok("snap none.png\nkey Enter\nsnap still.png\n" + QUIT);
+  EXPECT_EQ(snap("still.png"), snap("none.png"));
+}
+
 TEST_F(ItemsTest, OnlyNEscOrTheRightButtonKeepTheItem) {
   struct Case {
     const char* answer;
