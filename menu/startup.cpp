@@ -88,6 +88,8 @@ int menu_start() {
     invert_item(reopen);
     ms.group_count = static_cast<int16_t>(open_group_window(reopen));
     ms.group_open = 1;
+    // Member 1 is the selection: it is marked, so Enter starts what is shown.
+    if (ms.group_count != 0) highlight_member(1, 1);
   } else {
     ms.group_open = 0;
   }

@@ -90,17 +90,9 @@ TEST_F(LaunchEndToEnd, AProgramRunsInItsFolderAndTheMenuComesBackWithItsGroupOpe
   EXPECT_EQ(snap("back.png"), start) << "the menu's first screen again";
   Screen opened = snap("opened.png");
   EXPECT_NE(opened, start);
-  // The group window is open again; only the mark of its first member, made
-  // when the user opens a group and not when it is reopened at start, differs.
-  Screen reopened = snap("reopened.png");
-  ASSERT_TRUE(reopened.valid());
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      bool first_member_box = x >= 190 && x <= 315 && y >= 200 && y <= 300;
-      if (!first_member_box) {
-        ASSERT_EQ(reopened.at(x, y), opened.at(x, y)) << x << "," << y;
-      }
-    }
+  // The group window is open again with its first member marked, as when the
+  // user opened it.
+  EXPECT_EQ(snap("reopened.png"), opened);
   // The quit forgot the group.
   EXPECT_EQ(read_bytes(file("mibo.def"))[4], 0);
 }
