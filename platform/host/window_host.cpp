@@ -34,6 +34,11 @@ constexpr int WAITING_SLEEP_MS = 20;
 // call; SDL still takes its events at least this often, for any that a reply
 // brought in without the connection becoming readable.
 constexpr uint64_t PUMP_INTERVAL_MS = 50;
+// A button is down at least this long, as under a finger on a real mouse. The
+// programs watch only the driver's last event and look at it once a pass, so a
+// release that came right behind its press (a synthetic click, a touchpad tap)
+// would hide the press; such a release is held back until the time is up.
+constexpr uint64_t SHORTEST_CLICK_MS = 40;
 
 struct WindowHost {
   SDL_Window* window = nullptr;
@@ -51,6 +56,10 @@ struct WindowHost {
   int x_connection = -1;              // the X server's socket, -1 on other video drivers
   bool x_queue_taken = false;         // SDL took the X events since our last other X call
   uint64_t last_pump_ms = 0;
+  uint64_t press_ms[2] = {0, 0};      // when each button (left, right) last went down
+  bool release_held = false;          // held_release waits for SHORTEST_CLICK_MS
+  SDL_Event held_release{};
+  uint64_t release_due_ms = 0;
 };
 
 WindowHost host;
@@ -125,20 +134,49 @@ bool handle_event(const SDL_Event& event) {
   }
 }
 
-bool is_button_event(const SDL_Event& event) {
-  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+int button_of(const SDL_Event& event) {
+  if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return -1;
+  if (event.button.button == SDL_BUTTON_LEFT) return 0;
+  if (event.button.button == SDL_BUTTON_RIGHT) return 1;
+  return -1;
+}
+
+// A release that comes too soon after its press is held back: true when the
+// event was taken for later.
+bool hold_early_release(const SDL_Event& event, uint64_t now_ms) {
+  int button = button_of(event);
+  if (button < 0) return false;
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    host.press_ms[button] = now_ms;
+    return false;
+  }
+  uint64_t due_ms = host.press_ms[button] + SHORTEST_CLICK_MS;
+  if (now_ms >= due_ms) return false;
+  host.held_release = event;
+  host.release_due_ms = due_ms;
+  host.release_held = true;
+  return true;
 }
 
 // Handles the events SDL has queued, without asking the X server again. A
 // button event ends the pass: the program only ever sees the last one, so a
-// quick click (a touchpad tap) whose press and release came in together would
-// otherwise lose its press. The rest waits for the next poll.
+// quick click whose press and release came in together would otherwise lose
+// its press. While a release is held back the queue waits behind it, so that
+// the events keep their order.
 bool drain_events() {
+  uint64_t now_ms = window_host_clock_ms();
+  if (host.release_held) {
+    if (now_ms < host.release_due_ms) return false;
+    host.release_held = false;
+    handle_event(host.held_release);
+    return true;
+  }
   bool news = false;
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (hold_early_release(event, now_ms)) break;
     news |= handle_event(event);
-    if (is_button_event(event)) break;
+    if (button_of(event) >= 0) break;
   }
   return news;
 }
@@ -156,6 +194,12 @@ void pump_events() {
 // is watched with one poll, since SDL's own wait asks the server a dozen
 // times a call, which would make an idle window cost percents of a core.
 void sleep_for_events(int sleep_ms) {
+  if (host.release_held) {  // the queue waits behind the held release
+    uint64_t now_ms = window_host_clock_ms();
+    uint64_t wait_ms = host.release_due_ms > now_ms ? host.release_due_ms - now_ms : 0;
+    SDL_Delay(static_cast<uint32_t>(std::min<uint64_t>(wait_ms, static_cast<uint64_t>(sleep_ms))));
+    return;
+  }
   if (events_queued()) return;  // left over by the last drain
   if (host.x_connection < 0) {
     SDL_WaitEventTimeout(nullptr, sleep_ms);
@@ -244,6 +288,7 @@ int window_host_start(const char* program_name) {
   host.last_present_ms = 0;
   host.x_connection = x_connection_of(host.window);
   host.x_queue_taken = false;
+  host.release_held = false;
   window_keys_resync();
   return 0;
 }

@@ -1,8 +1,9 @@
 // A small program for the window test: draws a fixed picture, shows the
 // driver's cursor, and logs every keystroke (with its shift flags) and every
 // mouse event it gets to the file named by its argument. F1 hides the cursor,
-// F2 shows it, 's' sounds the click tone, Esc ends; a closed window ends it in
-// order. Owns the log file.
+// F2 shows it, 's' sounds the click tone, 'w' watches the last mouse event
+// as the programs' loops do until a release, Esc ends; a closed window ends it
+// in order. Owns the log file.
 #include <cstdio>
 
 #include "platform/bios.h"
@@ -17,6 +18,7 @@ constexpr uint16_t KEY_F2 = 0x3C00;
 constexpr uint16_t KEY_ESC = 0x011B;
 
 FILE* probe_log = nullptr;
+uint16_t last_condition = 0;  // the last event the handler got, as the programs keep it
 
 void log_line(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0, unsigned d = 0) {
   std::fprintf(probe_log, format, a, b, c, d);
@@ -26,6 +28,23 @@ void log_line(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0
 
 void mouse_handler(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y) {
   log_line("mouse %u %u %u %u", condition, buttons, x, y);
+  last_condition = condition;
+}
+
+// A loop that polls twice a pass (a key check, then a wait) and looks at the
+// last mouse event in between, as the menu's forms do: it must see a quick
+// click's press before its release.
+void watch_until_release() {
+  last_condition = 0;
+  uint16_t seen = 0;
+  while (seen != 4 && seen != 16 && !pc_end_requested()) {
+    pc_poll();
+    if (last_condition != seen) {
+      seen = last_condition;
+      log_line("saw %u", seen);
+    }
+    pc_poll_waiting();
+  }
 }
 
 // Colour bands, a one-pixel grid and a diagonal: a picture in which any shift,
@@ -86,5 +105,6 @@ int main(int argc, char** argv) {
       bios_nosound();
       log_line("tone");
     }
+    if ((key & 0xFF) == 'w') watch_until_release();
   }
 }

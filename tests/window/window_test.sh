@@ -117,6 +117,16 @@ timeout 10 xdotool mousemove --window "$window" 300 50 click 3 || fail "xdotool 
 expect "mouse 8 2 300 50"
 expect "mouse 16 0 300 50"
 
+# A loop that looks at the last mouse event once a pass sees a quick click's
+# press before its release: xdotool sends the two together.
+timeout 10 xdotool key w || fail "xdotool key w"
+expect "key 1177 flags 00"
+timeout 10 xdotool mousemove --window "$window" 120 220 click 1 || fail "xdotool click 1"
+expect "mouse 2 1 120 220"
+expect "saw 2"
+expect "mouse 4 0 120 220"
+expect "saw 4"
+
 # The click tone (on SDL's dummy audio device here).
 timeout 10 xdotool key s || fail "xdotool key s"
 expect "key 1F73 flags 00"
