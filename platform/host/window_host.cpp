@@ -51,7 +51,8 @@ struct WindowHost {
   uint64_t last_present_ms = 0;
   uint64_t last_poll_end_us = 0;      // when the program got control back last time
   uint32_t vga_changes_at_last_poll = 0;
-  bool report_first_frame = false;    // MIBO_REPORT_FIRST_FRAME: stamp of the first present
+  bool report_first_frame = false;    // MIBO_REPORT_FIRST_FRAME: stamp of the first whole screen
+  bool program_waited = false;        // the program has waited for input (or spun idle) once
   bool fullscreen = false;
   int x_connection = -1;              // the X server's socket, -1 on other video drivers
   bool x_queue_taken = false;         // SDL took the X events since our last other X call
@@ -226,6 +227,15 @@ bool picture_changed() {
          mouse_driver_change_count != host.shown_cursor_changes;
 }
 
+// The first screen the program has drawn whole is the first one presented
+// once it waits for input, or spins without drawing: that is when a user sees
+// it ready.
+void report_first_whole_screen() {
+  if (!host.report_first_frame) return;
+  host.report_first_frame = false;
+  fprintf(stderr, "first frame presented at %llu ns\n", static_cast<unsigned long long>(monotonic_ns()));
+}
+
 void present(uint64_t now_ms) {
   SDL_Surface* surface = SDL_GetWindowSurface(host.window);
   if (surface == nullptr) return;
@@ -235,10 +245,7 @@ void present(uint64_t now_ms) {
   window_picture_draw(host.picture, surface, host.layout, host.layout_changed);
   SDL_UpdateWindowSurface(host.window);
   host.x_queue_taken = false;  // events may have come in with the server's replies
-  if (host.report_first_frame) {
-    host.report_first_frame = false;
-    fprintf(stderr, "first frame presented at %llu ns\n", static_cast<unsigned long long>(monotonic_ns()));
-  }
+  if (host.program_waited) report_first_whole_screen();
   host.layout_changed = false;
   host.must_present = false;
   host.last_present_ms = now_ms;
@@ -289,6 +296,7 @@ int window_host_start(const char* program_name) {
   host.x_connection = x_connection_of(host.window);
   host.x_queue_taken = false;
   host.release_held = false;
+  host.program_waited = false;
   window_keys_resync();
   return 0;
 }
@@ -300,6 +308,10 @@ void window_host_poll(bool waiting) {
   bool busy =
       start_us - host.last_poll_end_us >= BUSY_WORK_US || vga_change_count != host.vga_changes_at_last_poll;
   if (busy) present_if_due();
+  if ((waiting || !busy) && !host.program_waited) {
+    host.program_waited = true;
+    if (!picture_changed()) report_first_whole_screen();  // already on the screen whole
+  }
   if ((waiting || !busy) && !pc_end_flag) {
     // Sleep until an event comes in, the sleep is over or a pending picture is
     // due; SDL takes the server's events before it waits.
