@@ -28,6 +28,9 @@ int dos_access(const char* name);
 int dos_unlink(const char* name);
 int dos_mkdir(const char* name);
 bool dos_is_directory(const char* name);
+// true when both names are one existing file, also when they reach it by
+// different drives, links or spellings.
+bool dos_same_file(const char* first, const char* second);
 
 // Packed DOS date and time stamps.
 struct DosFileTime {

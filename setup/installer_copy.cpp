@@ -2,7 +2,6 @@
 // with its date and time stamp, and the wait for a retry after a failed copy.
 // Owns the copy buffer.
 #include <cstdio>
-#include <string>
 
 #include "hangul/keyboard.h"
 #include "platform/dos.h"
@@ -15,13 +14,6 @@ constexpr uint16_t KEY_ENTER = 13;
 constexpr uint16_t KEY_ESC = 27;
 
 unsigned char copy_buffer[COPY_PIECE_BYTES];
-
-// Installing from the installation directory itself names each file twice;
-// deleting the target would then delete the only copy.
-bool same_file(const char* source, const char* target) {
-  std::string source_host, target_host;
-  return dos_host_path(source, &source_host) && dos_host_path(target, &target_host) && source_host == target_host;
-}
 
 // Copies length bytes in pieces; false when a read or a write came out short.
 bool copy_pieces(FILE* from, FILE* to, long length) {
@@ -45,7 +37,9 @@ int copy_package_file(const char* source, const char* target) {
     if (key == 'n' || key == 'N') end_installation("Abort program installation.\n");
     return 0;
   }
-  if (same_file(source, target)) return 0;
+  // Installing from the installation directory itself, by any drive or link,
+  // names each file twice; deleting the target would delete the only copy.
+  if (dos_same_file(source, target)) return 0;
   if (dos_access(target) == 0) dos_unlink(target);
   FILE* from = dos_fopen(source, "rb");
   FILE* to = dos_fopen(target, "wb");

@@ -40,11 +40,18 @@ TEST(CopyPackageFile, LengthsAroundThePieces) {
   }
 }
 
+// Also when the diskette's drive is the installation folder by a link, as
+// when setup is run again from the installed copy through a linked folder.
 TEST(CopyPackageFile, OntoItselfLeavesTheFile) {
   TempDrive drive;
-  drive.write("mibo.def", pattern(700));
-  EXPECT_EQ(copy_package_file("c:mibo.def", "c:\\MIBO.DEF"), 0);
-  EXPECT_EQ(drive.read("mibo.def"), pattern(700));
+  fs::create_directory(drive.path("mibo"));
+  fs::create_directory_symlink(drive.path("mibo"), drive.path("diskette"));
+  drive.write("mibo/mibo.def", pattern(700));
+  setenv("MIBO_DRIVES", ("C=" + drive.path("").string() + ";A=" + drive.path("diskette").string()).c_str(), 1);
+  dos_init();
+  EXPECT_EQ(copy_package_file("c:\\mibo\\mibo.def", "c:\\MIBO\\MIBO.DEF"), 0);
+  EXPECT_EQ(copy_package_file("a:mibo.def", "c:\\mibo\\mibo.def"), 0);
+  EXPECT_EQ(drive.read("mibo/mibo.def"), pattern(700));
 }
 
 TEST(CopyPackageFile, FilesThatCannotBeOpened) {
