@@ -164,9 +164,12 @@ mibo_lookup "$mibo_from" "$mibo_rest" "$mibo_from_depth" && [ -f "$mibo_path" ] 
   mibo_fail "the menu program $mibo_record is not there; run mibopath in the directory of $mibo_self to set its path."
 [ -x "$mibo_path" ] || mibo_fail "the menu program $mibo_record ($mibo_path) is not executable."
 
-# The menu ends with 119 when the user quits and with 0 when its screen or
-# fonts could not start; anything else is a start that failed: the menu comes
-# back. When the menu started a program in its place, the platform makes the
+# The menu ends with 119 when the user quits, with 0 when its screen or fonts
+# could not start, and with the item's number (1 to 20) when the start of a
+# program failed: then the menu comes back. Any other status is a menu that
+# did not end by itself (it crashed, was killed or could not be executed);
+# starting it again would fail again, for ever and past Ctrl-C, so the loader
+# ends with that status. When the menu started a program in its place, the platform makes the
 # file named in MIBO_LAUNCH_MARK just before, and whatever status that
 # program ends with, the menu comes back. When the platform's host ended the
 # menu by itself (no window could open, a script error or a script that ran
@@ -192,5 +195,9 @@ while :; do
   case $mibo_status in
     119) exit 0 ;;
     0) exit 1 ;;
+    [1-9] | 1[0-9] | 20) ;;
+    *)
+      printf 'mibo: the menu program %s ended abnormally (status %s).\n' "$mibo_record" "$mibo_status" >&2
+      exit "$mibo_status" ;;
   esac
 done

@@ -61,7 +61,7 @@ make_menu "$base/c/MIBO/MiboMain.ovl"
 
 # The first record (c:\mibo\mibomain.ovl) found without regard to case; the
 # menu runs in its own folder whatever folder the loader was started from.
-run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "5 3 200 130 119"
+run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "5 1 20 9 119"
 expect "restarts until 119" 5 "$runs"
 expect "status after 119" 0 "$status"
 expect "menu's folder" "$base/c/MIBO" "$folders"
@@ -69,6 +69,18 @@ expect "menu's folder" "$base/c/MIBO" "$folders"
 run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "20 0 5"
 expect "stops on 0" 2 "$runs"
 [ "$status" -ne 0 ] || fail "status after 0 should not be 0"
+
+# A menu that crashed, was killed or could not be executed is not started
+# again: the loader ends with its status and says so.
+for crash in 21 126 127 130 139; do
+  run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 $crash 119"
+  expect "stops after status $crash" 2 "$runs"
+  expect "status after $crash" "$crash" "$status"
+  case $message in
+    *"ended abnormally (status $crash)"*) ;;
+    *) fail "message after status $crash: [$message]" ;;
+  esac
+done
 
 # A menu whose host could not start (no window) would fail in every run: the
 # loader stops with its status instead of starting it for ever.
