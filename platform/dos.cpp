@@ -336,6 +336,12 @@ FILE* dos_fopen(const char* name, const char* mode) {
     errno = EACCES;  // DOS opens no folder as a file
     return nullptr;
   }
+  // A file nobody may write is read-only, as a file with DOS's read-only
+  // attribute: it is opened for reading only, by the superuser too.
+  if (!open_mode_only_reads(mode) && stat(host.c_str(), &info) == 0 && (info.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return nullptr;
+  }
   return std::fopen(host.c_str(), mode);
 }
 

@@ -3,7 +3,6 @@
 // whose folder mibo is the current directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -136,18 +135,16 @@ TEST_F(LoaderRecord, RefusalsLeaveTheLoaderUntouched) {
   fs::remove(program);
 
   // A folder of that name cannot be opened for update; nor can a read-only
-  // file, except by the superuser.
+  // file, by the superuser neither.
   fs::create_directory(loader);
   EXPECT_EQ(write_record("c:\\mibo", &buffer, &printed), -1);
   EXPECT_EQ(printed, "file open failure.\n");
   fs::remove(loader);
   write_file(loader, sample_loader());
   fs::permissions(loader, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  if (geteuid() != 0) {
-    EXPECT_EQ(write_record("c:\\mibo", &buffer, &printed), -1);
-    EXPECT_EQ(printed, "file open failure.\n");
-    EXPECT_EQ(read_file(loader), sample_loader());
-  }
+  EXPECT_EQ(write_record("c:\\mibo", &buffer, &printed), -1);
+  EXPECT_EQ(printed, "file open failure.\n");
+  EXPECT_EQ(read_file(loader), sample_loader());
 }
 
 TEST_F(LoaderRecord, RecordThatCannotBeWrittenIsNotReportedWritten) {

@@ -117,8 +117,13 @@ TEST_F(PathTool, RefusalsExitWithOneAndLeaveTheLoader) {
     EXPECT_EQ(read_file(loader), std::string(500, '#'));
   }
 
-  fs::remove(loader);
   std::string output;
+  fs::permissions(loader, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(run("c:\\mibo\n", &output), 1);
+  EXPECT_EQ(output, HEADING + "file open failure.\n");
+  EXPECT_EQ(read_file(loader), std::string(500, '#'));
+
+  fs::remove(loader);
   EXPECT_EQ(run("c:\\mibo\n", &output), 1);
   EXPECT_EQ(output, HEADING + "'mibo.com' not found.\n");
   EXPECT_FALSE(fs::exists(loader));
