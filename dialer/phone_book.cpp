@@ -4,6 +4,7 @@
 #include "dialer/phone_book.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "hangul/johab_text.h"
@@ -122,7 +123,14 @@ int phone_book_store_entry(int index, const PhoneEntry* entry) {
   PhoneEntry stored = *entry;
   terminate_texts(&stored);
   write_at(entry_offset(index), &stored, sizeof stored);
-  if (index == count) phone_book.header.count = int16_t(count + 1);
+  if (index == count) {
+    phone_book.header.count = int16_t(count + 1);
+    // The count goes to the file with the entry. Left for the close, a run
+    // that never gets there (killed, the power gone) leaves the file one entry
+    // past its count, and after the sort that entry is the book's last name,
+    // which the next run neither shows nor keeps from being overwritten.
+    write_at(offsetof(PhoneBookHeader, count), &phone_book.header.count, sizeof phone_book.header.count);
+  }
   return 0;
 }
 

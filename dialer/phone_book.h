@@ -40,7 +40,7 @@ constexpr long PHONE_ENTRY_SIZE = 42;
 
 // The book while the dialer is open.
 struct PhoneBook {
-  PhoneBookHeader header;               // port and count change here; the file gets them at close
+  PhoneBookHeader header;               // port and count change here; the file gets the port at close
   FILE* stream;                         // mibophon.dat, read and write, open from open to close
   PhoneEntry page[PHONE_PAGE_ENTRIES];  // slot k: entry top + k; zero bytes past the end of the book
 };
@@ -57,7 +57,8 @@ int phone_book_open();
 void phone_book_close();
 // The entries top ... top + 9 into the page buffer; slots past the end stay zero.
 void phone_book_load_page(int top);
-// Writes entry at index; index = count appends and counts it (in memory).
+// Writes entry at index; index = count appends it and writes the new count
+// into the file's header at once (the port waits for the close).
 // 0, or -1 (nothing written) for an index past the count or a full book.
 int phone_book_store_entry(int index, const PhoneEntry* entry);
 // Sorts the entries by name, bytes compared unsigned; not stable. 0, or -1

@@ -370,6 +370,20 @@ TEST_F(DialerWindow, EntriesPastTheCountAreNotThere) {
   EXPECT_EQ(book()[2].number, "44");
 }
 
+// A run that ends without closing the dialer (here the script runs out, as a
+// killed program would): the registered entry and every old one stay in the book.
+TEST_F(DialerWindow, RegisteredEntryOutlivesARunThatNeverCloses) {
+  write_book({{"나"_johab, "11"}, {"다"_johab, "22"}});
+  ViewState v = run(keys("Tab Tab Right Enter") + "type rk\n" + keys("Enter") + "type 33\n" + keys("Enter"));
+  EXPECT_EQ(v.status, 3) << v.err;
+  std::vector<uint8_t> bytes = drive_.read(PHONE_BOOK_FILE_NAME);
+  ASSERT_GE(bytes.size(), 5u);
+  EXPECT_EQ(bytes[3] | bytes[4] << 8, 3);
+  EXPECT_EQ(names(), (std::vector<std::string>{"가"_johab, "나"_johab, "다"_johab}));
+  // The next run shows all three.
+  EXPECT_EQ(run(keys("Esc")).count, 3);
+}
+
 TEST_F(DialerWindow, TypedNamesAndNumbersStopAtNineteenBytes) {
   ViewState v = run(keys("Tab Tab Right Enter") + "type rkrkrkrkrkrkrkrkrkrkrkrk\n" + keys("Enter") +
                     "type 0123456789012345678901234\n" + keys("Enter Esc"));

@@ -170,14 +170,18 @@ TEST_F(PhoneBookTest, TabLabelsStartWithTheirLeadBytes) {
   for (int t = 0; t < PHONE_TAB_COUNT; t++) EXPECT_EQ(uint8_t(PHONE_TAB_LABELS[t][0]), leads[t]) << t;
 }
 
-TEST_F(PhoneBookTest, StoringAppendsOrOverwritesAndTheCountReachesTheFileAtClose) {
+// The count reaches the file with the appended entry; the port only at close.
+TEST_F(PhoneBookTest, StoringAppendsOrOverwritesAndTheCountReachesTheFileWithTheEntry) {
   open_with({"A"});
+  phone_book.header.port = 3;
   PhoneEntry b = make_entry("B", "555-1234");
   ASSERT_EQ(phone_book_store_entry(1, &b), 0);
   EXPECT_EQ(int(phone_book.header.count), 2);
   Bytes before_close = drive_.read(PHONE_BOOK_FILE_NAME);
   EXPECT_EQ(before_close.size(), size_t(5 + 2 * 42));
-  EXPECT_EQ(before_close[3], 1);  // the count on disk lags until the close
+  EXPECT_EQ(before_close[3], 2);
+  EXPECT_EQ(before_close[4], 0);
+  EXPECT_EQ(before_close[2], 1);
   PhoneEntry c = make_entry("C");
   ASSERT_EQ(phone_book_store_entry(0, &c), 0);
   EXPECT_EQ(int(phone_book.header.count), 2);
@@ -185,6 +189,7 @@ TEST_F(PhoneBookTest, StoringAppendsOrOverwritesAndTheCountReachesTheFileAtClose
   phone_book_close();
   Bytes after = drive_.read(PHONE_BOOK_FILE_NAME);
   EXPECT_EQ(after.size(), size_t(5 + 2 * 42));
+  EXPECT_EQ(after[2], 3);
   EXPECT_EQ(after[3], 2);
   EXPECT_EQ(names_on_disk(drive_), (std::vector<std::string>{"C", "B"}));
 }
