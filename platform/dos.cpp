@@ -365,8 +365,8 @@ bool dos_same_file(const char* first, const char* second) {
   std::string first_host, second_host;
   struct stat first_info, second_info;
   return resolve_host(first, ExecutableAlias::yes, &first_host) &&
-         resolve_host(second, ExecutableAlias::yes, &second_host) && stat(first_host.c_str(), &first_info) == 0 &&
-         stat(second_host.c_str(), &second_info) == 0 && first_info.st_dev == second_info.st_dev &&
+         resolve_host(second, ExecutableAlias::no, &second_host) && stat(first_host.c_str(), &first_info) == 0 &&
+         lstat(second_host.c_str(), &second_info) == 0 && first_info.st_dev == second_info.st_dev &&
          first_info.st_ino == second_info.st_ino;
 }
 

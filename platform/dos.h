@@ -28,8 +28,10 @@ int dos_access(const char* name);
 int dos_unlink(const char* name);
 int dos_mkdir(const char* name);
 bool dos_is_directory(const char* name);
-// true when both names are one existing file, also when they reach it by
-// different drives, links or spellings.
+// true when first and second are one existing file, also when they reach it
+// by different drives, linked folders or spellings, so that deleting second
+// would delete what first reads. A second that is itself a link to first is
+// another file: deleting it leaves first.
 bool dos_same_file(const char* first, const char* second);
 
 // Packed DOS date and time stamps.

@@ -52,6 +52,13 @@ TEST(CopyPackageFile, OntoItselfLeavesTheFile) {
   EXPECT_EQ(copy_package_file("c:\\mibo\\mibo.def", "c:\\MIBO\\MIBO.DEF"), 0);
   EXPECT_EQ(copy_package_file("a:mibo.def", "c:\\mibo\\mibo.def"), 0);
   EXPECT_EQ(drive.read("mibo/mibo.def"), pattern(700));
+
+  // A target that is only a link to the source becomes a copy of its own.
+  fs::create_directory(drive.path("old"));
+  fs::create_symlink(drive.path("mibo/mibo.def"), drive.path("old/mibo.def"));
+  EXPECT_EQ(copy_package_file("a:mibo.def", "c:\\old\\mibo.def"), 0);
+  EXPECT_FALSE(fs::is_symlink(drive.path("old/mibo.def")));
+  EXPECT_EQ(drive.read("old/mibo.def"), pattern(700));
 }
 
 TEST(CopyPackageFile, FilesThatCannotBeOpened) {
