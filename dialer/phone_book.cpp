@@ -55,6 +55,13 @@ void terminate_texts(PhoneEntry* entry) {
   entry->number[PHONE_TEXT_MAX] = '\0';
 }
 
+// The entries the file holds after its header, no more than the book addresses.
+int whole_entries_in_file() {
+  if (fseek(phone_book.stream, 0, SEEK_END) != 0) return 0;
+  long entries = (ftell(phone_book.stream) - PHONE_HEADER_SIZE) / PHONE_ENTRY_SIZE;
+  return int(std::clamp(entries, 0L, long(PHONE_MAX_ENTRIES)));
+}
+
 // count + 1 zeroed entries from the far heap holding all entries of the file
 // (a file shorter than its count gives zero entries at the end), or nullptr.
 PhoneEntry* read_all_entries() {
@@ -91,10 +98,11 @@ int phone_book_open() {
   if (phone_book.stream == nullptr) return -1;
   phone_book.header = FRESH_HEADER;
   read_at(0, &phone_book.header, sizeof phone_book.header);
-  // A damaged count would send the sort and the lookup outside the 16-bit
-  // entry area; the book holds what it can address.
+  // A count no book can have (damaged) would hide the entries or send the
+  // sort and the lookup outside the 16-bit entry area: the book then holds
+  // the whole entries the file has, as many as it can address.
   int count = phone_book.header.count;
-  phone_book.header.count = int16_t(std::clamp(count, 0, PHONE_MAX_ENTRIES));
+  if (count < 0 || count > PHONE_MAX_ENTRIES) phone_book.header.count = int16_t(whole_entries_in_file());
   // Likewise a port the BIOS has not: the modem goes back to COM2, as in a new book.
   if (phone_book.header.port > 3) phone_book.header.port = FRESH_HEADER.port;
   return fileno(phone_book.stream);

@@ -228,18 +228,31 @@ TEST_F(PhoneBookTest, FullBookRefusesAnotherEntry) {
   EXPECT_EQ(names_on_disk(drive_).back(), "B");
 }
 
-// A damaged count is held to what the format can address, a damaged port to
-// the four the BIOS has.
-TEST_F(PhoneBookTest, DamagedHeaderIsHeldToTheBooksRange) {
-  for (int count : {-5, 30000}) {
-    drive_.write(PHONE_BOOK_FILE_NAME, book_file(entries_of({"B", "A"}), count & 0xFFFF, 9));
+// A count no book can have is replaced by the whole entries of the file (at
+// most what the format addresses), a damaged port by COM2; nothing is lost.
+TEST_F(PhoneBookTest, DamagedHeaderTakesTheEntriesTheFileHolds) {
+  struct Case {
+    int count;      // in the header
+    int entries;    // whole entries in the file
+    int expected;
+  };
+  for (Case c : {Case{-5, 2, 2}, Case{30000, 2, 2}, Case{-1, 0, 0}, Case{1561, 1570, PHONE_MAX_ENTRIES}}) {
+    std::vector<PhoneEntry> entries(c.entries, make_entry("B"));
+    if (c.entries > 1) entries[1] = make_entry("A");
+    Bytes file = book_file(entries, c.count & 0xFFFF, 9);
+    file.push_back(0x41);  // the start of one more entry, cut short
+    drive_.write(PHONE_BOOK_FILE_NAME, file);
     ASSERT_GE(phone_book_open(), 0);
     EXPECT_EQ(phone_book.header.port, 1);
-    EXPECT_GE(int(phone_book.header.count), 0);
-    EXPECT_LE(int(phone_book.header.count), PHONE_MAX_ENTRIES);
+    EXPECT_EQ(int(phone_book.header.count), c.expected) << c.count;
     EXPECT_EQ(phone_book_sort(), 0);
     EXPECT_NE(phone_book_find_initial(1), -1);
     phone_book_close();
+    Bytes after = drive_.read(PHONE_BOOK_FILE_NAME);
+    EXPECT_EQ(after[3] | after[4] << 8, c.expected);
+    if (c.entries == 2) {
+      EXPECT_EQ(names_on_disk(drive_), (std::vector<std::string>{"A", "B"}));
+    }
   }
 }
 
