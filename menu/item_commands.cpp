@@ -134,6 +134,10 @@ int delete_item(int in_group) {
   }
   if (in_group) delete_member();
   else delete_top_item();
+  // With nothing to delete (an empty group or menu) the answer still ends the
+  // delete mode: the message line says the menu runs programs again, so the
+  // next Enter must not ask about, and delete, the item it lands on.
+  ms.command_mode = NORMAL_MODE;
   show_prompt(PROMPT_RUN);
   return 0;
 }

@@ -195,6 +195,16 @@ TEST_F(ItemsTest, DeletingTheLastMemberLeavesTheEmptyGroupOpen) {
   EXPECT_EQ(s.at(177 + 100, 170 + 5), 7);
 }
 
+TEST_F(ItemsTest, AYesWithNothingToDeleteEndsTheDeleteMode) {
+  // In the empty group the question finds no member; the run prompt comes
+  // back, and so must the normal mode: Esc closes the group, the first Enter
+  // opens it again and the second starts nothing, where a delete mode left
+  // behind would have asked about the group and taken the Enter as yes.
+  write_menu({group_item("E", 1, 0), program_item("P", 2)});
+  run_ok("key Enter\n" + DELETE + "key Enter\nkey y\nkey Esc\nkey Enter\nkey Enter\nkey Esc\n" + QUIT);
+  EXPECT_EQ(titles(def()), "EP");
+}
+
 TEST_F(ItemsTest, ChangingAGroupAsksOnlyForItsIconAndTitle) {
   struct Case {
     int item;
