@@ -107,6 +107,10 @@ int read_next_icon() {
 
 int write_icon(uint16_t i) {
   if (icon_library.image == nullptr || i > icon_library.count) return -1;
+  // A 16-bit count holds at most 65535 icons: an append at 65535 would wrap
+  // the count to 0, so that the next append overwrote icon 1, and in a larger
+  // file, whose count is held at 65535, it would overwrite an icon past it.
+  if (i == 0xFFFF) return -1;
   if (fseek(icon_library.file, icon_offset(i), SEEK_SET) != 0) return -1;
   size_t put = fwrite(icon_library.image->pixels, 1, icon_library.bytes_per_icon, icon_library.file);
   fflush(icon_library.file);

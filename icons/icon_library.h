@@ -49,7 +49,8 @@ int seek_icon(uint16_t i);
 // load icons i, i + 1, ... Past the last icon: a blank image and -1.
 int read_next_icon();
 // Stores the image's pixels as icon i; i = count appends (the caller then
-// raises count by one). -1 for i beyond count.
+// raises count by one). -1 for i beyond count, and for an append the 16-bit
+// count could not describe (i = 65535).
 int write_icon(uint16_t i);
 // Puts the image at (x, y) in copy mode; edged != 0 draws a raised edge over
 // its outermost ring of pixels afterwards.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "icons/icon_library.h"
 #include "platform/farheap.h"
@@ -134,6 +135,23 @@ TEST_F(IconLibraryTest, OverwritingKeepsTheCountAndBeyondItIsRefused) {
   EXPECT_EQ(file[ICON_HEADER_SIZE + ICON_BYTES], 0x77);
   EXPECT_EQ(file[ICON_HEADER_SIZE + 2 * ICON_BYTES], 3);
   EXPECT_EQ(icon_library.count, 3);
+}
+
+TEST_F(IconLibraryTest, NoAppendPastTheLargestCount) {
+  // 65535 icons, and one more that the count is held below; the files are
+  // sparse, so they cost no room.
+  for (uintmax_t icons : {65535u, 65536u}) {
+    drive.write(ICON_LIBRARY_NAME, library_bytes(1));
+    uintmax_t size = ICON_HEADER_SIZE + icons * ICON_BYTES;
+    std::filesystem::resize_file(drive.path(ICON_LIBRARY_NAME), size);
+    ASSERT_EQ(open_icon_library(), 0);
+    ASSERT_EQ(icon_library.count, 65535);
+    memset(icon_library.image->pixels, 0x5A, ICON_BYTES);
+    EXPECT_EQ(write_icon(icon_library.count), -1) << icons;
+    EXPECT_EQ(std::filesystem::file_size(drive.path(ICON_LIBRARY_NAME)), size) << icons;
+    EXPECT_EQ(write_icon(65534), 0) << "the last icon the count holds can still be changed";
+    close_icon_library();
+  }
 }
 
 TEST_F(IconLibraryTest, LibrariesThatAreRefused) {
