@@ -29,7 +29,7 @@ constexpr int SPIN_SLEEP_MS = 5;
 // A loop that did this much work since its last pass is busy, not spinning.
 constexpr uint64_t BUSY_WORK_US = 500;
 // The program waits for a key: the host sleeps until an event or this long.
-constexpr int WAITING_SLEEP_MS = 20;
+constexpr int WAITING_SLEEP_MS = 100;
 // While idle the X connection is watched directly, which costs one system
 // call; SDL still takes its events at least this often, for any that a reply
 // brought in without the connection becoming readable.
