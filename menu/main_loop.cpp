@@ -40,6 +40,7 @@ void close_group() {
 
 // Enter, or a click whose release falls on the pressed item.
 void activate_selection(bool from_enter) {
+  bool group_was_open = ms.group_open != 0;
   int r = activate_item(ms.selected, ms.group_selected, ms.group_open);
   if (r == 0) {
     ms.launch_item = ms.selected;
@@ -47,6 +48,11 @@ void activate_selection(bool from_enter) {
     else ms.launch_item = 0;
   } else if (from_enter) {
     ms.prev_selected = ms.selected;
+    ms.prev_group_selected = ms.group_selected;
+  } else if (!group_was_open && ms.group_open) {
+    // A group opened by a click marks its first member: that member is the
+    // one the next arrow key unmarks, not the member marked in an earlier
+    // visit to a group.
     ms.prev_group_selected = ms.group_selected;
   }
 }

@@ -84,4 +84,6 @@ void bios_set_shift_flags(uint8_t flags) { keyboard.shift_flags = flags; }
 
 int bios_keys_waiting() { return keyboard.count; }
 
+bool bios_key_buffer_full() { return keyboard.count == KEY_BUFFER_PLACES; }
+
 unsigned bios_speaker_hz() { return speaker_hz; }

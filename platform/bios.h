@@ -43,5 +43,7 @@ void bios_key_push(uint16_t key, uint8_t flags);
 // The shift flags as they are now (keys held, Caps Lock).
 void bios_set_shift_flags(uint8_t flags);
 int bios_keys_waiting();
+// True while all 16 places hold a keystroke: the next one would be dropped.
+bool bios_key_buffer_full();
 // The tone now sounding, 0 for silence (for hosts and tests).
 unsigned bios_speaker_hz();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/bios.h"
 #include "platform/host/host.h"
 #include "platform/host/window_parts.h"
 #include "platform/mouse.h"
@@ -159,6 +160,26 @@ bool hold_early_release(const SDL_Event& event, uint64_t now_ms) {
   return true;
 }
 
+// Keys wait in SDL's queue while the BIOS buffer is full, so that keys that
+// come in together (sent by a tool, or typed while the program was busy) are
+// all read as the program makes room, instead of every one past the sixteenth
+// being lost. A repeat of a held key that finds the buffer full is lost, as the
+// BIOS loses it, so that a key held down does not run on after its release.
+// Mouse and window events go on past the waiting keys.
+bool keys_must_wait() {
+  if (!bios_key_buffer_full()) return false;
+  SDL_Event first_key;
+  if (SDL_PeepEvents(&first_key, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP) != 1) return false;
+  return first_key.type != SDL_KEYDOWN || first_key.key.repeat == 0;
+}
+
+// Takes the next event that may be handled now; false when there is none.
+bool take_event(SDL_Event* event) {
+  if (!keys_must_wait()) return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+  return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1) == 1 ||
+         SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_KEYUP + 1, SDL_LASTEVENT) == 1;
+}
+
 // Handles the events SDL has queued, without asking the X server again. A
 // button event ends the pass: the program only ever sees the last one, so a
 // quick click whose press and release came in together would otherwise lose
@@ -174,7 +195,7 @@ bool drain_events() {
   }
   bool news = false;
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+  while (take_event(&event)) {
     if (hold_early_release(event, now_ms)) break;
     news |= handle_event(event);
     if (button_of(event) >= 0) break;
@@ -182,7 +203,12 @@ bool drain_events() {
   return news;
 }
 
-bool events_queued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
+// Events that may be handled now are queued (keys waiting for room are not).
+bool events_queued() {
+  if (!keys_must_wait()) return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1) > 0 ||
+         SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYUP + 1, SDL_LASTEVENT) > 0;
+}
 
 // SDL asks the X server (or whatever it runs on) for its events.
 void pump_events() {

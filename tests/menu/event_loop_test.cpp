@@ -156,6 +156,25 @@ TEST_F(EventLoopTest, AClickActivatesOnlyWhenItsReleaseFallsOnThePressedItem) {
   EXPECT_EQ(box.at(100, 203), 15);
 }
 
+TEST_F(EventLoopTest, AGroupOpenedByAClickMovesTheMarkFromItsFirstMember) {
+  write_back_picture();
+  write_icon_library(30);
+  std::vector<MenuItem> members;
+  for (int m = 1; m <= 8; ++m) members.push_back(program_item("M" + std::to_string(m), m));
+  write_menu_def({group_item("GROUP", 1, 8), program_item("TWO", 2)}, {members});
+  write_options(1, 3);
+  // Member 3 marked in a first visit (the group opened by Enter or by a
+  // click); the group opened again by a click starts at member 1, and Right
+  // leaves only member 2 marked.
+  for (const char* first_open : {"key Enter\n", "click left 60 60\n"}) {
+    RunResult r = run(std::string(first_open) + "key Right\nkey Right\nkey Esc\nclick left 60 60\nsnap opened.png\n"
+                      "key Right\nsnap moved.png\nkey Esc\nkey Esc\nkey y\n");
+    EXPECT_EQ(r.status, 119) << r.err;
+    EXPECT_EQ(marked_members(snap("opened.png"), 8), std::vector<int>{1}) << first_open;
+    EXPECT_EQ(marked_members(snap("moved.png"), 8), std::vector<int>{2}) << first_open;
+  }
+}
+
 TEST_F(EventLoopTest, AClickOnTheBarOpensItAndAClickOnAButtonChoosesItsCommand) {
   write_package(4, 0, 3);
   // 삭 제 chosen: the first ESC then cancels the pending delete instead of

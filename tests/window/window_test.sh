@@ -127,6 +127,28 @@ expect "saw 2"
 expect "mouse 4 0 120 220"
 expect "saw 4"
 
+# Keys that come in while the program reads none (here: it watches the mouse)
+# are all kept, past the sixteen the BIOS buffer holds, and a click still gets
+# through to the program while they wait.
+timeout 10 xdotool key w || fail "xdotool key w"
+expect "key 1177 flags 00"
+burst=abcdefghijklmnopqrtuvxyz0123456789
+timeout 10 xdotool type --delay 0 "$burst" || fail "xdotool type $burst"
+timeout 10 xdotool mousemove --window "$window" 140 240 click 1 || fail "xdotool click 1"
+expect "mouse 2 1 140 240"
+expect "saw 2"
+expect "mouse 4 0 140 240"
+expect "saw 4"
+for c in $(echo "$burst" | sed 's/./& /g'); do
+  wait_for '[ "$(wc -l <"$work/window.log")" -gt "$seen" ]' || fail "nothing logged, expected the key $c"
+  seen=$((seen + 1))
+  got=$(sed -n "${seen}p" "$work/window.log")
+  case "$got" in
+    "key "??$(printf '%02X' "'$c")" flags 00") ;;
+    *) fail "expected the key $c, got '$got'" ;;
+  esac
+done
+
 # The click tone (on SDL's dummy audio device here).
 timeout 10 xdotool key s || fail "xdotool key s"
 expect "key 1F73 flags 00"
