@@ -166,10 +166,13 @@ void invert_item(int k) {
 }
 
 void redraw_screen(int in_group) {
+  // The window's strips describe a screen about to be painted over; they are
+  // given back first, so that the picture's buffer can be had even when far
+  // memory is short.
+  if (in_group) drop_group_window();
   draw_desktop();
   draw_item_grid(GRID_X, GRID_Y, menu_file.items, menu_state.item_rects, menu_file.item_count, 0);
   if (in_group) {
-    drop_group_window();
     // The group's box carries the mark under its window, as when the group
     // was opened: closing the window then shows it marked, and the next
     // arrow key takes the mark away instead of adding a second one.

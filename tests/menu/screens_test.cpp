@@ -136,5 +136,22 @@ TEST_F(ScreensTest, ClosingAGroupWindowOrThePopupPutsBackExactlyWhatWasThere) {
   EXPECT_TRUE(snap("after-popup.png") == before);
 }
 
+TEST_F(ScreensTest, AFullRedrawInsideAGroupDrawsThePictureWhenFarMemoryIsShort) {
+  write_twenty_with_group(3);
+  // 40000 bytes hold the window's one strip (29124) or the picture's buffer
+  // (32516), not both, nor the strip and the pop-up's save-under (22252): the
+  // pop-up is drawn without one and closing it redraws the whole screen.
+  RunResult r = run("key Down\nkey Right\nkey Right\nkey Enter\nclick right 300 250\nkey Esc\nsnap redrawn.png\n"
+                    "key Esc\nsnap closed.png\nkey Esc\nkey y\n",
+                    "MIBO_FAR_HEAP=40000");
+  ASSERT_EQ(r.status, 119) << r.err;
+  Screen redrawn = snap("redrawn.png"), closed = snap("closed.png");
+  EXPECT_EQ(redrawn.at(300, 172), 7);  // the window open again
+  // The picture's lower half between two columns of boxes, below the window
+  // and under it once it closes.
+  EXPECT_EQ(redrawn.at(130, 380), 13);
+  EXPECT_EQ(closed.at(130, 300), 10);
+}
+
 }  // namespace
 }  // namespace menu_test
