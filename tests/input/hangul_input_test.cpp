@@ -94,6 +94,15 @@ const Row rows[] = {
     {"Caps-q",                "",            "ㅂ"_johab},
     {"Caps-Q",                "",            "ㅃ"_johab},
     {"Caps-a",                "",            "ㅁ"_johab},
+    // Whole words: every final cluster, every vowel pair, every doubled consonant.
+    // (rows of at most 15 keys: the type-ahead buffer holds 16 with the F12)
+    {"e k f r t k f a s j f q",   "닭삶"_johab,   "넓"_johab},
+    {"r h f t g k f x d m f v",   "곬핥"_johab,   "읊"_johab},
+    {"t l f g a h r t d k s w",   "싫몫"_johab,   "앉"_johab},
+    {"d k s g d j q t",           "않"_johab,     "없"_johab},
+    {"r h k r h o r h l d n j",   "과괘괴"_johab, "워"_johab},
+    {"d n p d n l d m l",         "웨위"_johab,   "의"_johab},
+    {"R k E k Q k T k W k",       "까따빠싸"_johab, "짜"_johab},
 };
 // clang-format on
 
