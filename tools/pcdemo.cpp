@@ -197,6 +197,7 @@ int main() {
     seen_condition = mouse_event.condition;
     seen_x = mouse_event.x;
     seen_y = mouse_event.y;
+    pc_poll_waiting();  // nothing here changes with time: sleep until input
   }
 
   if (mouse) {
