@@ -35,11 +35,15 @@ constexpr int WAITING_SLEEP_MS = 100;
 // call; SDL still takes its events at least this often, for any that a reply
 // brought in without the connection becoming readable.
 constexpr uint64_t PUMP_INTERVAL_MS = 50;
-// A button is down at least this long, as under a finger on a real mouse. The
-// programs watch only the driver's last event and look at it once a pass, so a
-// release that came right behind its press (a synthetic click, a touchpad tap)
-// would hide the press; such a release is held back until the time is up.
+// A button is down at least this long, and over at least this many polls
+// after the one that handed its press on, as under a finger on a real mouse.
+// The programs watch only the driver's last event and look at it once a pass,
+// which may poll twice, so a release that came right behind its press (a
+// synthetic click, a touchpad tap) would hide the press; such a release is
+// held back until both are over. The polls count for a program that was
+// kept waiting for the processor longer than the time.
 constexpr uint64_t SHORTEST_CLICK_MS = 40;
+constexpr uint64_t SHORTEST_CLICK_POLLS = 2;
 
 struct WindowHost {
   SDL_Window* window = nullptr;
@@ -59,9 +63,12 @@ struct WindowHost {
   bool x_queue_taken = false;         // SDL took the X events since our last other X call
   uint64_t last_pump_ms = 0;
   uint64_t press_ms[2] = {0, 0};      // when each button (left, right) last went down
-  bool release_held = false;          // held_release waits for SHORTEST_CLICK_MS
+  uint64_t press_poll[2] = {0, 0};    // and in which poll
+  uint64_t polls = 0;                 // window_host_poll calls so far
+  bool release_held = false;          // held_release waits for the shortest click
   SDL_Event held_release{};
   uint64_t release_due_ms = 0;
+  uint64_t release_due_poll = 0;
 };
 
 WindowHost host;
@@ -150,12 +157,15 @@ bool hold_early_release(const SDL_Event& event, uint64_t now_ms) {
   if (button < 0) return false;
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     host.press_ms[button] = now_ms;
+    host.press_poll[button] = host.polls;
     return false;
   }
   uint64_t due_ms = host.press_ms[button] + SHORTEST_CLICK_MS;
-  if (now_ms >= due_ms) return false;
+  uint64_t due_poll = host.press_poll[button] + SHORTEST_CLICK_POLLS;
+  if (now_ms >= due_ms && host.polls >= due_poll) return false;
   host.held_release = event;
   host.release_due_ms = due_ms;
+  host.release_due_poll = due_poll;
   host.release_held = true;
   return true;
 }
@@ -188,7 +198,7 @@ bool take_event(SDL_Event* event) {
 bool drain_events() {
   uint64_t now_ms = window_host_clock_ms();
   if (host.release_held) {
-    if (now_ms < host.release_due_ms) return false;
+    if (now_ms < host.release_due_ms || host.polls < host.release_due_poll) return false;
     host.release_held = false;
     handle_event(host.held_release);
     return true;
@@ -328,6 +338,7 @@ int window_host_start(const char* program_name) {
 }
 
 void window_host_poll(bool waiting) {
+  ++host.polls;
   uint64_t start_us = monotonic_ns() / 1000;
   // The program drew, or worked a while, since its last call: it is busy and
   // gets control back at once. Otherwise it spins or waits on the platform.
