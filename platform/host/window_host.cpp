@@ -60,6 +60,7 @@ struct WindowHost {
   bool program_waited = false;        // the program has waited for input (or spun idle) once
   bool fullscreen = false;
   int x_connection = -1;              // the X server's socket, -1 on other video drivers
+  Display* x_display = nullptr;       // its Xlib connection
   bool x_queue_taken = false;         // SDL took the X events since our last other X call
   uint64_t last_pump_ms = 0;
   uint64_t press_ms[2] = {0, 0};      // when each button (left, right) last went down
@@ -250,11 +251,22 @@ void sleep_for_events(int sleep_ms) {
   if (poll(&server, 1, sleep_ms) > 0) pump_events();
 }
 
+// An X error means the window is gone (destroyed from outside, as a tool
+// without a window manager does) or unusable: the program is asked to end,
+// and ends in order, writing its files back, as when its window is closed.
+// Xlib's own handler would end the process there and then.
+int on_x_error(Display*, XErrorEvent*) {
+  pc_end_flag = true;
+  return 0;
+}
+
 // The X server's socket, so that an idle window can wait on it directly.
 int x_connection_of(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  XSetErrorHandler(on_x_error);
+  host.x_display = info.info.x11.display;
   return ConnectionNumber(info.info.x11.display);
 }
 
@@ -370,6 +382,10 @@ void window_host_stop() {
   window_audio_close();
   if (host.picture != nullptr) SDL_FreeSurface(host.picture);
   if (host.window != nullptr) SDL_DestroyWindow(host.window);
+  // The errors of a window already gone come in here, before SDL puts Xlib's
+  // own handler back.
+  if (host.x_display != nullptr) XSync(host.x_display, False);
+  host.x_display = nullptr;
   host.picture = nullptr;
   host.window = nullptr;
   SDL_Quit();

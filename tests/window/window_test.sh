@@ -188,4 +188,19 @@ status=$?
 probe_pid=""
 [ "$status" -eq 0 ] || fail "the probe ended with status $status on SIGTERM"
 grep -q "^end requested$" "$work/term.log" || fail "SIGTERM did not end the probe in order"
+
+# And so does a window destroyed from outside (as a tool does without a window
+# manager): the X error asks the program to end instead of killing it.
+MIBO_SCALE=1 "$probe" "$work/gone.log" 2>"$work/probe.err" &
+probe_pid=$!
+wait_for '[ -f "$work/gone.log" ] && grep -q "^ready$" "$work/gone.log"' || fail "the probe did not start a third time"
+window=$(timeout 10 xdotool search --sync --name '^window probe$' | head -n 1)
+timeout 10 xdotool windowclose "$window" || fail "xdotool windowclose"
+timeout 10 xdotool key --window root F2 >/dev/null 2>&1  # anything that makes the probe draw or poll
+wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end after its window was destroyed"
+wait "$probe_pid"
+status=$?
+probe_pid=""
+[ "$status" -eq 0 ] || fail "the probe ended with status $status after its window was destroyed: $(cat "$work/probe.err")"
+grep -q "^end requested$" "$work/gone.log" || fail "a destroyed window did not end the probe in order"
 echo "window test passed"
