@@ -23,23 +23,23 @@ build=$(cd "$build" && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/c/mibo" "$work/c/work"
+mkdir -p "$work/c/mibo" "$work/c/job"
 for file in mibo.com mibomain.ovl miboback.whf miboicon.whf mibooptn.dat; do
   cp "$build/diskette/$file" "$work/c/mibo/"
 done
 def=$work/c/mibo/mibo.def
 "$root/tests/menu/make-twenty-items.sh" "$build/package" "$def"
-# Item 1 starts c:\work\stamp: its working directory and program fields.
+# Item 1 starts c:\job\stamp: its working directory and program fields.
 field() {  # offset text: the text and zeros up to the field's 41 bytes
   { printf '%s' "$2"; head -c $((41 - ${#2})) /dev/zero; } | dd of="$def" bs=1 seek="$1" conv=notrunc status=none
 }
-field $((7 + 16)) 'c:\work'
+field $((7 + 16)) 'c:\job'
 field $((7 + 57)) 'stamp'
-cat >"$work/c/work/stamp" <<'STAMP'
+cat >"$work/c/job/stamp" <<'STAMP'
 #!/bin/sh
 date +%s%N >"$BENCH_END"
 STAMP
-chmod +x "$work/c/work/stamp"
+chmod +x "$work/c/job/stamp"
 printf 'key Enter\nkey Esc\nkey y\n' >"$work/script.txt"
 
 cd "$work/c/mibo"
