@@ -68,8 +68,6 @@ struct WindowHost {
   uint64_t polls = 0;                 // window_host_poll calls so far
   bool release_held = false;          // held_release waits for the shortest click
   SDL_Event held_release{};
-  uint64_t release_due_ms = 0;
-  uint64_t release_due_poll = 0;
 };
 
 WindowHost host;
@@ -151,6 +149,17 @@ int button_of(const SDL_Event& event) {
   return -1;
 }
 
+// How long a release of the button must still wait, in ms; 0 when the time
+// is over, though the polls may not be.
+uint64_t release_wait_ms(int button, uint64_t now_ms) {
+  uint64_t due_ms = host.press_ms[button] + SHORTEST_CLICK_MS;
+  return due_ms > now_ms ? due_ms - now_ms : 0;
+}
+
+bool release_too_early(int button, uint64_t now_ms) {
+  return release_wait_ms(button, now_ms) > 0 || host.polls < host.press_poll[button] + SHORTEST_CLICK_POLLS;
+}
+
 // A release that comes too soon after its press is held back: true when the
 // event was taken for later.
 bool hold_early_release(const SDL_Event& event, uint64_t now_ms) {
@@ -161,12 +170,8 @@ bool hold_early_release(const SDL_Event& event, uint64_t now_ms) {
     host.press_poll[button] = host.polls;
     return false;
   }
-  uint64_t due_ms = host.press_ms[button] + SHORTEST_CLICK_MS;
-  uint64_t due_poll = host.press_poll[button] + SHORTEST_CLICK_POLLS;
-  if (now_ms >= due_ms && host.polls >= due_poll) return false;
+  if (!release_too_early(button, now_ms)) return false;
   host.held_release = event;
-  host.release_due_ms = due_ms;
-  host.release_due_poll = due_poll;
   host.release_held = true;
   return true;
 }
@@ -184,12 +189,18 @@ bool keys_must_wait() {
   return first_key.type != SDL_KEYDOWN || first_key.key.repeat == 0;
 }
 
-// Takes the next event that may be handled now; false when there is none.
-bool take_event(SDL_Event* event) {
-  if (!keys_must_wait()) return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
-  return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1) == 1 ||
-         SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_KEYUP + 1, SDL_LASTEVENT) == 1;
+// Peeks at or takes (action) the next event that may be handled now, into
+// event; with no event, counts them. Keys waiting for room are passed over.
+int peep_ready(SDL_Event* event, SDL_eventaction action) {
+  int wanted = event != nullptr ? 1 : 0;
+  if (!keys_must_wait()) return SDL_PeepEvents(event, wanted, action, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  int found = SDL_PeepEvents(event, wanted, action, SDL_FIRSTEVENT, SDL_KEYDOWN - 1);
+  if (found != 0) return found;
+  return SDL_PeepEvents(event, wanted, action, SDL_KEYUP + 1, SDL_LASTEVENT);
 }
+
+// Takes the next event that may be handled now; false when there is none.
+bool take_event(SDL_Event* event) { return peep_ready(event, SDL_GETEVENT) == 1; }
 
 // Handles the events SDL has queued, without asking the X server again. A
 // button event ends the pass: the program only ever sees the last one, so a
@@ -199,7 +210,7 @@ bool take_event(SDL_Event* event) {
 bool drain_events() {
   uint64_t now_ms = window_host_clock_ms();
   if (host.release_held) {
-    if (now_ms < host.release_due_ms || host.polls < host.release_due_poll) return false;
+    if (release_too_early(button_of(host.held_release), now_ms)) return false;
     host.release_held = false;
     handle_event(host.held_release);
     return true;
@@ -215,11 +226,7 @@ bool drain_events() {
 }
 
 // Events that may be handled now are queued (keys waiting for room are not).
-bool events_queued() {
-  if (!keys_must_wait()) return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1) > 0 ||
-         SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYUP + 1, SDL_LASTEVENT) > 0;
-}
+bool events_queued() { return peep_ready(nullptr, SDL_PEEKEVENT) > 0; }
 
 // SDL asks the X server (or whatever it runs on) for its events.
 void pump_events() {
@@ -233,8 +240,7 @@ void pump_events() {
 // times a call, which would make an idle window cost percents of a core.
 void sleep_for_events(int sleep_ms) {
   if (host.release_held) {  // the queue waits behind the held release
-    uint64_t now_ms = window_host_clock_ms();
-    uint64_t wait_ms = host.release_due_ms > now_ms ? host.release_due_ms - now_ms : 0;
+    uint64_t wait_ms = release_wait_ms(button_of(host.held_release), window_host_clock_ms());
     SDL_Delay(static_cast<uint32_t>(std::min<uint64_t>(wait_ms, static_cast<uint64_t>(sleep_ms))));
     return;
   }
