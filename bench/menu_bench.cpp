@@ -17,8 +17,8 @@
 #include "icons/icon_library.h"
 #include "menu/group_window.h"
 #include "menu/item_grid.h"
-#include "menu/menu_file.h"
-#include "menu/menu_state.h"
+#include "appcore/menu_file.h"
+#include "appcore/menu_state.h"
 #include "platform/dos.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "hangul/keyboard.h"
 #include "hangul/mouse_layer.h"
-#include "menu/mouse_wait.h"
+#include "appcore/mouse_wait.h"
 #include "platform/bios.h"
 
 void icon_click() {

@@ -17,7 +17,7 @@
 #include "icons/form_input.h"
 #include "icons/icon_editor.h"
 #include "icons/icon_library.h"
-#include "menu/prompts.h"
+#include "appcore/prompts.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 

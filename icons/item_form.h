@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "hangul/mouse_layer.h"
-#include "menu/menu_file.h"
+#include "appcore/menu_file.h"
 
 constexpr int PICKER_CELLS = 25;   // icons on a page of the picker
 constexpr int PICKER_COLUMNS = 5;

@@ -10,7 +10,7 @@
 #include "hangul/mouse_layer.h"
 #include "hangul/widgets.h"
 #include "menu/item_grid.h"
-#include "menu/menu_state.h"
+#include "appcore/menu_state.h"
 #include "platform/farheap.h"
 #include "platform/graph.h"
 

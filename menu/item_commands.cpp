@@ -10,8 +10,8 @@
 #include "menu/command_menu.h"
 #include "menu/group_window.h"
 #include "menu/item_grid.h"
-#include "menu/menu_state.h"
-#include "menu/prompts.h"
+#include "appcore/menu_state.h"
+#include "appcore/prompts.h"
 
 namespace {
 

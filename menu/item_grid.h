@@ -5,19 +5,14 @@
 // the hit rectangles of menu_state.
 #pragma once
 #include "hangul/mouse_layer.h"
-#include "menu/menu_file.h"
+#include "appcore/menu_file.h"
+#include "formats/picture_records.h"
 
 // Grid cells and the item box inside one.
 constexpr int CELL_W = 126, CELL_H = 98;
 constexpr int BOX_W = 112, BOX_H = 88;  // the box spans x ... x+112, y ... y+88
 constexpr int TOP_COLUMNS = 5, GROUP_COLUMNS = 4;
 constexpr int GRID_X = 11, GRID_Y = 20;  // origin of the top-level grid
-
-// The background picture: a 15-byte header, then two halves of 512 x 127.
-constexpr const char* BACK_PICTURE_NAME = "miboback.whf";
-constexpr long BACK_HEADER_SIZE = 15;
-constexpr unsigned BACK_HALF_BYTES = 32512;      // 127 rows of 4 planes x 64 bytes
-constexpr unsigned BACK_BUFFER_BYTES = 32516;    // with the 4-byte image size prefix
 
 int draw_desktop();
 int draw_back_picture();

@@ -9,8 +9,8 @@
 
 #include "hangul/johab_text.h"
 #include "hangul/widgets.h"
-#include "menu/menu_file.h"
-#include "menu/menu_state.h"
+#include "appcore/menu_file.h"
+#include "appcore/menu_state.h"
 #include "platform/dos.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "menu/item_grid.h"
 #include "menu/launch.h"
 #include "menu/main_loop.h"
-#include "menu/menu_state.h"
-#include "menu/mouse_wait.h"
-#include "menu/prompts.h"
+#include "appcore/menu_state.h"
+#include "appcore/mouse_wait.h"
+#include "appcore/prompts.h"
 #include "platform/bios.h"
 #include "platform/pc.h"
 

@@ -1,7 +1,7 @@
 // The Menu program's life: start-up in its fixed order, the event loop over
 // keyboard and mouse with the dispatch of command codes, and the shutdown that
 // writes the state back and starts the chosen program or exits.
-// Owns no state beyond menu_state (menu/menu_state.h).
+// Owns no state beyond menu_state (appcore/menu_state.h).
 #pragma once
 #include <cstdint>
 

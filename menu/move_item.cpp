@@ -8,7 +8,7 @@
 #include "menu/group_window.h"
 #include "menu/item_commands.h"
 #include "menu/item_grid.h"
-#include "menu/menu_state.h"
+#include "appcore/menu_state.h"
 #include "platform/bios.h"
 #include "platform/farheap.h"
 #include "platform/graph.h"

@@ -17,8 +17,8 @@
 #include "menu/item_grid.h"
 #include "menu/launch.h"
 #include "menu/main_loop.h"
-#include "menu/menu_state.h"
-#include "menu/prompts.h"
+#include "appcore/menu_state.h"
+#include "appcore/prompts.h"
 #include "platform/graph.h"
 
 namespace {

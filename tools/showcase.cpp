@@ -13,7 +13,7 @@
 #include "hangul/mouse_layer.h"
 #include "hangul/widgets.h"
 #include "menu/command_menu.h"
-#include "menu/prompts.h"
+#include "appcore/prompts.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/pc.h"

@@ -6,7 +6,7 @@
 
 #include "hangul/johab_text.h"
 #include "icons/item_form.h"
-#include "menu/prompts.h"
+#include "appcore/prompts.h"
 #include "tests/icon_editor/icon_screen.h"
 #include "tests/support/screen_snapshot.h"
 

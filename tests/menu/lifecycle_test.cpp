@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "menu/main_loop.h"
-#include "menu/menu_state.h"
+#include "appcore/menu_state.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 #include "tests/menu/menu_run.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_file.h"
+#include "appcore/menu_file.h"
 #include "tests/support/screen_snapshot.h"
 
 namespace menu_test {

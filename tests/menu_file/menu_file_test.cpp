@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hangul/johab_text.h"
-#include "menu/menu_file.h"
+#include "appcore/menu_file.h"
 #include "platform/farheap.h"
 #include "tests/support/temp_drive.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hangul/johab_text.h"
-#include "menu/menu_file.h"
+#include "formats/menu_records.h"
 
 namespace {
 

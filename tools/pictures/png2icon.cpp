@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "icons/icon_library.h"
+#include "formats/icon_records.h"
 #include "tools/pictures/whf_file.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "icons/icon_library.h"
+#include "formats/icon_records.h"
 
 namespace {
 

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/picture_records.h"
 #include "tools/pictures/picture.h"
 
-constexpr int BACK_WIDTH = 512;
-constexpr int BACK_HEIGHT = 254;
-constexpr int BACK_HEADER_SIZE = 15;
-constexpr long BACK_FILE_SIZE = BACK_HEADER_SIZE + 2L * 127 * 4 * (BACK_WIDTH / 8);  // 65039
 
 // The icons of a library. A partial icon at the end is not one.
 bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* icons, std::string* error);

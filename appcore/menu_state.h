@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "hangul/mouse_layer.h"
-#include "menu/menu_file.h"
+#include "appcore/menu_file.h"
 
 constexpr int MAX_GROUP_STRIPS = 8; // save-under strips of a group window
 
@@ -44,7 +44,7 @@ struct GroupWindow {
 };
 
 // The top-level table (items, item_count) and the open group's members
-// (group_items) are menu_file's tables (menu/menu_file.h); this record holds
+// (group_items) are menu_file's tables (appcore/menu_file.h); this record holds
 // the rest of the run state.
 struct MenuState {
   int16_t selected = 1;                      // selected top-level item (1-based)

@@ -2,7 +2,7 @@
 // create them, read and write records and group blocks, remove and reorder
 // top-level records with their blocks, and write back at the end of a run.
 // Owns menu_file: the top-level table, the group buffer, the header, the streams.
-#include "menu/menu_file.h"
+#include "appcore/menu_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Busy-waits on the latest mouse event. Every pass calls the platform, where
 // the host delivers the event the wait is for. Owns no state.
-#include "menu/mouse_wait.h"
+#include "appcore/mouse_wait.h"
 
 #include "hangul/mouse_layer.h"
 #include "platform/pc.h"

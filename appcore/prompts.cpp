@@ -1,7 +1,7 @@
 // The 17 message-line texts of the Menu program, in Johab. The blank that ends
 // entry 13 and the one that starts entry 16 belong to the texts and are drawn.
 // Owns PROMPTS.
-#include "menu/prompts.h"
+#include "appcore/prompts.h"
 
 #include "hangul/johab_text.h"
 

@@ -1,6 +1,6 @@
 // The one MenuState of the Menu program and its configuration block.
 // Owns menu_state and menu_config.
-#include "menu/menu_state.h"
+#include "appcore/menu_state.h"
 
 MenuState menu_state;
 
