@@ -7,17 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/menu_image.h"
 #include "platform/dos.h"
 #include "platform/farheap.h"
 
 MenuFile menu_file{};
 
 namespace {
-
-// Offset of top-level record k (1-based).
-long record_offset(int k) { return MENU_TABLE_OFFSET + (k - 1) * MENU_RECORD_SIZE; }
-// Offset of group block g (1-based), the block of top-level slot g.
-long block_offset(int g) { return MENU_BLOCKS_OFFSET + (g - 1) * MENU_BLOCK_SIZE; }
 
 // Reads up to size bytes at offset; what the file does not hold stays as it was.
 void read_at(long offset, void* data, size_t size) {
@@ -26,25 +22,6 @@ void read_at(long offset, void* data, size_t size) {
 
 void write_at(long offset, const void* data, size_t size) {
   if (fseek(menu_file.def_stream, offset, SEEK_SET) == 0) fwrite(data, 1, size, menu_file.def_stream);
-}
-
-// A record from a damaged or foreign file must not let a title run on past its
-// field or a group claim more members than a block holds.
-void make_record_safe(MenuItem* item) {
-  item->title[sizeof item->title - 1] = 0;
-  item->workdir[sizeof item->workdir - 1] = 0;
-  item->program[sizeof item->program - 1] = 0;
-  if (item->member_count < 0) item->member_count = 0;
-  if (item->member_count > MAX_GROUP_ITEMS) item->member_count = MAX_GROUP_ITEMS;
-}
-
-// Moves slot from to slot to (0-based) in an array of slots of size bytes,
-// shifting the slots between by one place.
-void move_slot(uint8_t* base, long size, int from, int to) {
-  if (to > from)
-    std::rotate(base + from * size, base + (from + 1) * size, base + (to + 1) * size);
-  else if (to < from)
-    std::rotate(base + to * size, base + from * size, base + (from + 1) * size);
 }
 
 // The header goes to the file with the given count. The group to reopen is
@@ -70,10 +47,9 @@ void keep_count_on_disk(int16_t count) {
 int create_menu_file() {
   FILE* file = dos_fopen(MENU_FILE_NAME, "w+b");
   if (file == nullptr) return -1;
-  const MenuFileHeader header = {1, 5, 0, 0, 0};
-  static const uint8_t zero_record[MENU_RECORD_SIZE] = {};
-  fwrite(&header, sizeof header, 1, file);
-  for (int i = 0; i < MAX_TOP_ITEMS * (1 + MAX_GROUP_ITEMS); i++) fwrite(zero_record, sizeof zero_record, 1, file);
+  static MenuImage fresh;
+  fresh_menu_image(&fresh);
+  fwrite(&fresh, sizeof fresh, 1, file);
   fclose(file);
   return 0;
 }
@@ -89,14 +65,14 @@ int load_menu_file() {
   if (menu_file.def_stream == nullptr) return -1;
 
   // A file too short for its header reads as a fresh one.
-  menu_file.header = {1, 5, 0, 0, 0};
+  menu_file.header = FRESH_MENU_HEADER;
   read_at(0, &menu_file.header, sizeof menu_file.header);
   menu_file.count_on_disk = menu_file.header.item_count;
   int16_t count = std::clamp(int16_t(menu_file.header.item_count), int16_t(0), int16_t(MAX_TOP_ITEMS));
   menu_file.header.item_count = count;
   menu_file.item_count = count;
   read_at(MENU_TABLE_OFFSET, menu_file.items, count * sizeof(MenuItem));
-  for (int i = 0; i < count; i++) make_record_safe(&menu_file.items[i]);
+  for (int i = 0; i < count; i++) make_menu_record_safe(&menu_file.items[i]);
 
   // Only a group in use can be reopened.
   int16_t reopen = menu_file.header.reopen_group;
@@ -107,8 +83,8 @@ int load_menu_file() {
 int read_group_block(int g) {
   if (g < 1 || g > MAX_TOP_ITEMS || menu_file.def_stream == nullptr) return 0;
   memset(menu_file.group_items, 0, sizeof menu_file.group_items);
-  read_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
-  for (MenuItem& member : menu_file.group_items) make_record_safe(&member);
+  read_at(menu_block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
+  for (MenuItem& member : menu_file.group_items) make_menu_record_safe(&member);
   return 0;
 }
 
@@ -116,13 +92,13 @@ int write_menu_record(int g, int i) {
   if (menu_file.def_stream == nullptr) return -1;
   if (g != 0) {
     if (g < 1 || g > MAX_TOP_ITEMS || i < 0 || i >= MAX_GROUP_ITEMS) return -1;
-    write_at(block_offset(g) + i * MENU_RECORD_SIZE, &menu_file.group_items[i], sizeof(MenuItem));
-    write_at(record_offset(g), &menu_file.items[g - 1], sizeof(MenuItem));
+    write_at(menu_block_offset(g) + i * MENU_RECORD_SIZE, &menu_file.group_items[i], sizeof(MenuItem));
+    write_at(menu_record_offset(g), &menu_file.items[g - 1], sizeof(MenuItem));
     keep_count_on_disk(menu_file.item_count);
     return 0;
   }
   if (i < 0 || i >= MAX_TOP_ITEMS) return -1;
-  write_at(record_offset(i + 1), &menu_file.items[i], sizeof(MenuItem));
+  write_at(menu_record_offset(i + 1), &menu_file.items[i], sizeof(MenuItem));
   // A record written just past the ones in use is a new registration: the
   // count on disk takes it in at once (the caller raises item_count after).
   keep_count_on_disk(std::max<int16_t>(menu_file.item_count, int16_t(i + 1)));
@@ -134,7 +110,7 @@ int write_record_block(int g) {
   if (g == 0)
     write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
   else if (g >= 1 && g <= MAX_TOP_ITEMS)
-    write_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
+    write_at(menu_block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
   else
     return -1;
   keep_count_on_disk(menu_file.item_count);
@@ -144,24 +120,19 @@ int write_record_block(int g) {
 int remove_top_item(int k) {
   const int n = menu_file.item_count;
   if (menu_file.def_stream == nullptr || k < 1 || k > n) return -1;
-  auto* blocks = static_cast<uint8_t*>(far_alloc(MENU_WORK_BUFFER_SIZE));
+  auto* blocks = static_cast<MenuItem(*)[MAX_GROUP_ITEMS]>(far_alloc(MENU_WORK_BUFFER_SIZE));
   if (blocks == nullptr) return -1;
   memset(blocks, 0, MENU_WORK_BUFFER_SIZE);
 
   memset(menu_file.items, 0, sizeof menu_file.items);
   read_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  auto* table = reinterpret_cast<uint8_t*>(menu_file.items);
-  move_slot(table, MENU_RECORD_SIZE, k - 1, n - 1);
-  memset(&menu_file.items[n - 1], 0, sizeof(MenuItem));
-  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-
   read_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
-  move_slot(blocks, MENU_BLOCK_SIZE, k - 1, n - 1);
-  memset(blocks + (n - 1) * MENU_BLOCK_SIZE, 0, MENU_BLOCK_SIZE);
+  remove_menu_slot(menu_file.items, blocks, k, n);
+  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
   write_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
   far_free(blocks);
 
-  for (MenuItem& item : menu_file.items) make_record_safe(&item);
+  for (MenuItem& item : menu_file.items) make_menu_record_safe(&item);
   menu_file.item_count = int16_t(n - 1);
   keep_count_on_disk(menu_file.item_count);
   return 0;
@@ -173,8 +144,8 @@ int move_menu_record(int g, int from, int to, int in_group) {
     if (g < 1 || g > MAX_TOP_ITEMS || from < 1 || from > MAX_GROUP_ITEMS || to < 1 || to > MAX_GROUP_ITEMS) return -1;
     if (from == to) return 0;
     read_group_block(g);
-    move_slot(reinterpret_cast<uint8_t*>(menu_file.group_items), MENU_RECORD_SIZE, from - 1, to - 1);
-    write_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
+    move_menu_slot(menu_file.group_items, MENU_RECORD_SIZE, from - 1, to - 1);
+    write_at(menu_block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
     fflush(menu_file.def_stream);
     return 0;
   }
@@ -182,20 +153,18 @@ int move_menu_record(int g, int from, int to, int in_group) {
   const int n = menu_file.item_count;
   if (from < 1 || from > n || to < 1 || to > n) return -1;
   if (from == to) return 0;
-  auto* blocks = static_cast<uint8_t*>(far_alloc(MENU_WORK_BUFFER_SIZE));
+  auto* blocks = static_cast<MenuItem(*)[MAX_GROUP_ITEMS]>(far_alloc(MENU_WORK_BUFFER_SIZE));
   if (blocks == nullptr) return -1;
   memset(blocks, 0, MENU_WORK_BUFFER_SIZE);
 
   memset(menu_file.items, 0, sizeof menu_file.items);
   read_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  move_slot(reinterpret_cast<uint8_t*>(menu_file.items), MENU_RECORD_SIZE, from - 1, to - 1);
-  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  for (MenuItem& item : menu_file.items) make_record_safe(&item);
-
   read_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
-  move_slot(blocks, MENU_BLOCK_SIZE, from - 1, to - 1);
+  move_menu_top(menu_file.items, blocks, from, to);
+  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
   write_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
   far_free(blocks);
+  for (MenuItem& item : menu_file.items) make_menu_record_safe(&item);
   fflush(menu_file.def_stream);
   return 0;
 }
@@ -213,10 +182,7 @@ int close_menu_file() {
 }
 
 int load_options(MenuOptions* options) {
-  memset(options, 0, sizeof *options);
-  options->popup_mode = 1;
-  options->bar_open = 0;
-  options->frame_style = 3;
+  *options = fresh_menu_options();
   menu_file.options_stream = nullptr;
 
   if (dos_access(OPTIONS_FILE_NAME) != 0) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "formats/phone_image.h"
 #include "hangul/johab_text.h"
 #include "platform/dos.h"
 #include "platform/farheap.h"
@@ -34,9 +35,6 @@ const char* const PHONE_TAB_LABELS[PHONE_TAB_COUNT] = {
 
 namespace {
 
-// The header of a new book: format bytes 5 and 1, COM2, no entries.
-constexpr PhoneBookHeader FRESH_HEADER = {5, 1, 1, 0};
-
 long entry_offset(int index) { return PHONE_HEADER_SIZE + PHONE_ENTRY_SIZE * index; }
 
 void read_at(long offset, void* data, size_t size) {
@@ -46,13 +44,6 @@ void read_at(long offset, void* data, size_t size) {
 void write_at(long offset, const void* data, size_t size) {
   if (fseek(phone_book.stream, offset, SEEK_SET) == 0) fwrite(data, 1, size, phone_book.stream);
   fflush(phone_book.stream);
-}
-
-// A text field read from the file may lack its NUL; nothing shown or sent from
-// the page holds more than 19 bytes.
-void terminate_texts(PhoneEntry* entry) {
-  entry->name[PHONE_TEXT_MAX] = '\0';
-  entry->number[PHONE_TEXT_MAX] = '\0';
 }
 
 // The entries the file holds after its header, no more than the book addresses.
@@ -74,11 +65,6 @@ PhoneEntry* read_all_entries() {
   return entries;
 }
 
-// Names compare as C strings of unsigned bytes, bounded by the field.
-bool name_before(const PhoneEntry& a, const PhoneEntry& b) {
-  return strncmp(a.name, b.name, PHONE_TEXT_BYTES) < 0;
-}
-
 // The initial-consonant bits of a lead byte: signed, shifted right by 2.
 int initial_bits(char lead) { return static_cast<int8_t>(lead) >> 2; }
 
@@ -90,13 +76,13 @@ int phone_book_open() {
   if (dos_access(PHONE_BOOK_FILE_NAME) != 0) {
     phone_book.stream = dos_fopen(PHONE_BOOK_FILE_NAME, "w+b");
     if (phone_book.stream == nullptr) return -1;
-    phone_book.header = FRESH_HEADER;
+    phone_book.header = FRESH_PHONE_HEADER;
     write_at(0, &phone_book.header, sizeof phone_book.header);
     return fileno(phone_book.stream);
   }
   phone_book.stream = dos_fopen(PHONE_BOOK_FILE_NAME, "r+b");
   if (phone_book.stream == nullptr) return -1;
-  phone_book.header = FRESH_HEADER;
+  phone_book.header = FRESH_PHONE_HEADER;
   read_at(0, &phone_book.header, sizeof phone_book.header);
   // A count no book can have (damaged) would hide the entries or send the
   // sort and the lookup outside the 16-bit entry area: the book then holds
@@ -104,7 +90,7 @@ int phone_book_open() {
   int count = phone_book.header.count;
   if (count < 0 || count > PHONE_MAX_ENTRIES) phone_book.header.count = int16_t(whole_entries_in_file());
   // Likewise a port the BIOS has not: the modem goes back to COM2, as in a new book.
-  if (phone_book.header.port > 3) phone_book.header.port = FRESH_HEADER.port;
+  if (phone_book.header.port > 3) phone_book.header.port = FRESH_PHONE_HEADER.port;
   return fileno(phone_book.stream);
 }
 
@@ -122,14 +108,14 @@ void phone_book_load_page(int top) {
   // must neither dial a number nor open the editor on an old name.
   int entries = std::clamp(phone_book.header.count - top, 0, PHONE_PAGE_ENTRIES);
   if (entries > 0) read_at(entry_offset(top), phone_book.page, size_t(entries) * sizeof(PhoneEntry));
-  for (PhoneEntry& entry : phone_book.page) terminate_texts(&entry);
+  for (PhoneEntry& entry : phone_book.page) terminate_phone_texts(&entry);
 }
 
 int phone_book_store_entry(int index, const PhoneEntry* entry) {
   int count = phone_book.header.count;
   if (index < 0 || index > count || index >= PHONE_MAX_ENTRIES) return -1;
   PhoneEntry stored = *entry;
-  terminate_texts(&stored);
+  terminate_phone_texts(&stored);
   write_at(entry_offset(index), &stored, sizeof stored);
   if (index == count) {
     phone_book.header.count = int16_t(count + 1);
@@ -146,7 +132,7 @@ int phone_book_sort() {
   PhoneEntry* entries = read_all_entries();
   if (entries == nullptr) return -1;
   int count = phone_book.header.count;
-  std::sort(entries, entries + count, name_before);
+  sort_phone_entries(entries, count);
   write_at(PHONE_HEADER_SIZE, entries, size_t(count) * sizeof(PhoneEntry));
   far_free(entries);
   return 0;

@@ -9,7 +9,7 @@
 #include "icons/icon_library.h"
 #include "platform/graph.h"
 #include "tests/support/temp_drive.h"
-#include "tools/pictures/whf_file.h"
+#include "formats/whf_file.h"
 
 namespace {
 

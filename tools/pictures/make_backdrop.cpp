@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/pictures/whf_file.h"
+#include "formats/whf_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/pictures/whf_file.h"
+#include "formats/whf_file.h"
 
 int main(int argc, char** argv) {
   Dither dither = Dither::pattern;

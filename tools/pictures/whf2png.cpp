@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/icon_records.h"
-#include "tools/pictures/whf_file.h"
+#include "formats/whf_file.h"
 
 namespace {
 

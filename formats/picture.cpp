@@ -1,7 +1,7 @@
 // Pictures for the package: PNG in and out (libpng), scaling, reduction to the
 // 16 EGA/VGA colours and the planar image layout. No global state beyond the
 // constant palette.
-#include "tools/pictures/picture.h"
+#include "formats/picture.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 // The icon library and background picture files, read and written whole on
 // the build machine. No state.
-#include "tools/pictures/whf_file.h"
+#include "formats/whf_file.h"
 
 #include <cstring>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/picture_records.h"
-#include "tools/pictures/picture.h"
+#include "formats/picture.h"
 
 
 // The icons of a library. A partial icon at the end is not one.

@@ -1,0 +1,55 @@
+// The phone book as a whole image: the dialer's order and the whole-file read
+// and write.
+#include "formats/phone_image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "formats/menu_image.h"
+
+bool phone_name_before(const PhoneEntry& a, const PhoneEntry& b) {
+  return strncmp(a.name, b.name, PHONE_TEXT_BYTES) < 0;
+}
+
+void sort_phone_entries(PhoneEntry* entries, int count) { std::sort(entries, entries + count, phone_name_before); }
+
+void terminate_phone_texts(PhoneEntry* entry) {
+  entry->name[PHONE_TEXT_MAX] = '\0';
+  entry->number[PHONE_TEXT_MAX] = '\0';
+}
+
+bool read_phone_image(const std::string& file, PhoneBookImage* image, std::string* error) {
+  *image = PhoneBookImage{};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return true;
+    *error = file + ": " + strerror(errno);
+    return false;
+  }
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  memcpy(&image->header, bytes.data(), std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
+  size_t whole = bytes.size() < size_t(PHONE_HEADER_SIZE) ? 0 : (bytes.size() - PHONE_HEADER_SIZE) / PHONE_ENTRY_SIZE;
+  int count = image->header.count;
+  if (count < 0 || count > PHONE_MAX_ENTRIES) count = int(std::min(whole, size_t(PHONE_MAX_ENTRIES)));
+  // A file shorter than its count gives zero entries at the end, as in the dialer.
+  image->entries.assign(size_t(count), PhoneEntry{});
+  size_t entry_bytes = std::min(size_t(count) * PHONE_ENTRY_SIZE, bytes.size() - std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
+  if (entry_bytes > 0) memcpy(image->entries.data(), bytes.data() + PHONE_HEADER_SIZE, entry_bytes);
+  size_t end = PHONE_HEADER_SIZE + size_t(count) * PHONE_ENTRY_SIZE;
+  if (bytes.size() > end) image->trailing.assign(bytes.begin() + long(end), bytes.end());
+  image->header.count = int16_t(count);
+  return true;
+}
+
+bool write_phone_image(const std::string& file, const PhoneBookImage& image, std::string* error) {
+  PhoneBookHeader header = image.header;
+  header.count = int16_t(image.entries.size());
+  std::vector<uint8_t> bytes(sizeof header);
+  memcpy(bytes.data(), &header, sizeof header);
+  const auto* entries = reinterpret_cast<const uint8_t*>(image.entries.data());
+  bytes.insert(bytes.end(), entries, entries + image.entries.size() * sizeof(PhoneEntry));
+  bytes.insert(bytes.end(), image.trailing.begin(), image.trailing.end());
+  return replace_file(file, bytes.data(), bytes.size(), error);
+}
