@@ -3,6 +3,7 @@
 #include "formats/whf_file.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +62,33 @@ bool write_icon_library(const std::string& file, const std::vector<IndexedPictur
     bytes.insert(bytes.end(), planes.begin(), planes.end());
   }
   return write_file(file, bytes, error);
+}
+
+bool append_to_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, int* first,
+                            std::string* error) {
+  std::vector<uint8_t> bytes;
+  std::vector<IndexedPicture> none;
+  if (!std::filesystem::exists(file) && !write_icon_library(file, none, error)) return false;
+  if (!read_file(file, &bytes, error)) return false;
+  if (bytes.size() < size_t(ICON_HEADER_SIZE) || bytes[11] != ICON_SIZE || bytes[12] != ICON_SIZE) {
+    *error = file + ": not a library of 64 x 64 icons";
+    return false;
+  }
+  // A partial icon at the end is not one: the new icons take its place.
+  bytes.resize(ICON_HEADER_SIZE + (bytes.size() - ICON_HEADER_SIZE) / ICON_BYTES * ICON_BYTES);
+  *first = int((bytes.size() - ICON_HEADER_SIZE) / ICON_BYTES) + 1;
+  for (const IndexedPicture& icon : icons) {
+    std::vector<uint8_t> planes = to_planar(icon);
+    bytes.insert(bytes.end(), planes.begin(), planes.end());
+  }
+  return write_file(file, bytes, error);
+}
+
+bool png_to_icon(const std::string& file, Dither dither, IndexedPicture* icon, std::string* error) {
+  Picture picture;
+  if (!read_png_fitted(file, ICON_SIZE, ICON_SIZE, &picture, error)) return false;
+  *icon = reduce_to_palette(picture, dither);
+  return true;
 }
 
 bool read_back_picture(const std::string& file, IndexedPicture* picture, std::string* error) {

@@ -14,6 +14,15 @@ bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* ico
 // Writes a library of these icons (each 64 x 64), replacing the file.
 bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error);
 
+// Appends icons to the library (made when it does not exist), keeping its
+// header and icons as they are; *first is the number of the first new icon.
+bool append_to_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, int* first,
+                            std::string* error);
+// The converter of png2icon: a PNG scaled to 64 x 64 (cut to the middle when
+// its proportions differ), laid over light grey where transparent and reduced
+// to the 16 colours.
+bool png_to_icon(const std::string& file, Dither dither, IndexedPicture* icon, std::string* error);
+
 // A file shorter than the full size reads as black where it has no bytes.
 bool read_back_picture(const std::string& file, IndexedPicture* picture, std::string* error);
 bool write_back_picture(const std::string& file, const IndexedPicture& picture, std::string* error);

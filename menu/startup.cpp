@@ -19,6 +19,7 @@
 #include "menu/main_loop.h"
 #include "appcore/menu_state.h"
 #include "appcore/prompts.h"
+#include "platform/file_lock.h"
 #include "platform/graph.h"
 
 namespace {
@@ -57,6 +58,7 @@ int menu_start() {
   else mouse_event.condition = 0;
 
   if (draw_desktop() != 0) menu_halt(EXIT_QUIT);
+  hold_menu_lock();  // the command-line tools write nothing while the menu runs
   if (load_menu_file() != 0) menu_halt(EXIT_QUIT);
   if (open_icon_library() != 0) menu_halt(EXIT_QUIT);
   load_options(&ms.options);

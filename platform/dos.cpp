@@ -214,24 +214,34 @@ void map_drive(const std::string& entry, const std::string& working_folder) {
   drive.current.clear();
 }
 
-// The drive whose root holds the working folder, the deepest root winning; it
-// becomes current, with the rest of the working folder as its directory.
-void take_start_folder(const std::string& working_folder) {
+// The drive whose root holds the host folder, the deepest root winning, and
+// the length of that root in folder (0 for "/"); -1 when none holds it. The
+// roots as resolved, and with also_as_named the roots as the map names them.
+int drive_holding(const std::string& folder, bool also_as_named, size_t* root_length) {
   int best = -1;
   size_t best_length = 0;
   for (int d = 0; d < DOS_DRIVES; ++d) {
     const DosDrive& drive = dos.drives[d];
     if (!drive.mapped) continue;
-    const std::string& root = drive.root_real;
-    bool inside = root == "/" || working_folder == root ||
-                  (working_folder.compare(0, root.size(), root) == 0 && working_folder[root.size()] == '/');
-    if (!inside) continue;
-    size_t length = root == "/" ? 0 : root.size();
-    if (best < 0 || length > best_length) {
-      best = d;
-      best_length = length;
+    for (const std::string* root : {&drive.root_real, also_as_named ? &drive.root : &drive.root_real}) {
+      bool inside = *root == "/" || folder == *root ||
+                    (folder.compare(0, root->size(), *root) == 0 && folder[root->size()] == '/');
+      size_t length = *root == "/" ? 0 : root->size();
+      if (inside && (best < 0 || length > best_length)) {
+        best = d;
+        best_length = length;
+      }
     }
   }
+  *root_length = best_length;
+  return best;
+}
+
+// The drive whose root holds the working folder, the deepest root winning; it
+// becomes current, with the rest of the working folder as its directory.
+void take_start_folder(const std::string& working_folder) {
+  size_t best_length = 0;
+  int best = drive_holding(working_folder, false, &best_length);
   if (best < 0) {
     // Outside every drive: C: (or the first mapped drive) at its root.
     dos.current_drive = 2;
@@ -317,6 +327,18 @@ void dos_init() {
     start = end + 1;
   }
   take_start_folder(working_folder);
+}
+
+bool dos_name_of_host_path(const std::string& host_path, std::string* dos_name) {
+  ensure_initialised();
+  size_t root_length = 0;
+  int drive = drive_holding(host_path, true, &root_length);
+  if (drive < 0) return false;
+  std::string rest = host_path.substr(root_length);
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  *dos_name = std::string(1, char('A' + drive)) + ":" + (rest.empty() || rest[0] != '\\' ? "\\" : "") + rest;
+  return true;
 }
 
 bool dos_host_path(const char* dos_name, std::string* host_path) {

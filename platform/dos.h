@@ -20,6 +20,10 @@ void dos_init();
 // false for an unmapped drive or a missing folder on the way.
 bool dos_host_path(const char* dos_name, std::string* host_path);
 
+// The DOS name of a host path ("/usr/bin/htop" -> "Z:\usr\bin\htop"): the
+// drive whose root holds it, the deepest winning. false when no drive does.
+bool dos_name_of_host_path(const std::string& host_path, std::string* dos_name);
+
 // fopen with a DOS name; always binary. nullptr as fopen fails.
 FILE* dos_fopen(const char* name, const char* mode);
 long dos_filelength(FILE* file);

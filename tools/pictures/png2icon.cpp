@@ -48,12 +48,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (; arg < argc; arg++, next++) {
-    Picture picture;
-    if (!read_png_fitted(argv[arg], ICON_SIZE, ICON_SIZE, &picture, &error)) {
+    IndexedPicture icon;
+    if (!png_to_icon(argv[arg], dither, &icon, &error)) {
       fprintf(stderr, "png2icon: %s\n", error.c_str());
       return 1;
     }
-    IndexedPicture icon = reduce_to_palette(picture, dither);
     if (next < icons.size())
       icons[next] = icon;
     else

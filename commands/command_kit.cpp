@@ -1,0 +1,131 @@
+// The menu folder, the lock, text files and messages of the two commands.
+#include "commands/command_kit.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "formats/menu_image.h"
+#include "platform/dos.h"
+#include "platform/file_lock.h"
+
+const char* command_name = "mibo";
+
+int complain(const std::string& what) {
+  fprintf(stderr, "%s: %s\n", command_name, what.c_str());
+  return STATUS_PROBLEM;
+}
+
+int usage(const std::string& what) {
+  fprintf(stderr, "%s: %s (%s --help)\n", command_name, what.c_str(), command_name);
+  return STATUS_USAGE;
+}
+
+int read_command_line(int argc, char** argv, const char* help, const std::vector<std::string>& commands,
+                      CommandLine* line) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
+    if (arg == "--help") {
+      fputs(help, stdout);
+      return STATUS_OK;
+    }
+  }
+  size_t at = 0;
+  while (at < args.size() && args[at].rfind("--", 0) == 0) {
+    if (args[at] != "--menu-dir" || at + 1 == args.size()) return usage("unknown option " + args[at]);
+    line->folder = args[at + 1];
+    at += 2;
+  }
+  if (at == args.size()) return usage("no command");
+  line->command = args[at];
+  line->rest.assign(args.begin() + long(at) + 1, args.end());
+  for (const std::string& command : commands)
+    if (command == line->command) return -1;
+  return usage("unknown command " + line->command);
+}
+
+int complain_all(const std::string& file, const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) complain(file + ":" + problem);
+  return STATUS_PROBLEM;
+}
+
+namespace {
+
+// $XDG_DATA_HOME, else ~/.local/share.
+std::string data_home() {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.local/share";
+}
+
+}  // namespace
+
+std::string menu_folder(const std::string& folder) {
+  // Without a drive map of the user's, the map of the user's PC: C: under
+  // the data home, D: the home folder, Z: the host's root.
+  const char* map = getenv("MIBO_DRIVES");
+  if (map == nullptr || map[0] == 0) {
+    const char* home = getenv("HOME");
+    std::string drives = "C=" + data_home() + "/mibo/c;D=" + (home != nullptr ? home : "/") + ";Z=/";
+    setenv("MIBO_DRIVES", drives.c_str(), 1);
+  }
+  dos_init();
+  if (!folder.empty()) return folder;
+  std::string host;
+  if (dos_host_path("C:\\mibo", &host)) return host;
+  return data_home() + "/mibo/c/mibo";
+}
+
+bool lock_for_writing(const std::string& folder, int* descriptor) {
+  std::string lock = folder + "/" + MENU_LOCK_NAME;
+  switch (take_file_lock(lock.c_str(), descriptor)) {
+    case FileLock::taken:
+      return true;
+    case FileLock::held_elsewhere:
+      complain("a Menu program is running on " + folder +
+               "; it writes its files back when it ends, so nothing was changed. Quit the menu and try again.");
+      return false;
+    case FileLock::failed:
+      complain(lock + ": cannot be opened to keep the Menu program out while writing");
+      return false;
+  }
+  return false;
+}
+
+bool read_text_file(const std::string& file, std::string* text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    complain(file + ": cannot be read");
+    return false;
+  }
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool write_text_output(const std::string& file, const std::string& text) {
+  if (file.empty() || file == "-") {
+    bool ok = fwrite(text.data(), 1, text.size(), stdout) == text.size() && fflush(stdout) == 0;
+    if (!ok) complain("standard output cannot be written");
+    return ok;
+  }
+  std::string error;
+  if (!replace_file(file, text.data(), text.size(), &error)) {
+    complain(error);
+    return false;
+  }
+  return true;
+}
+
+std::string extension_of(const std::string& file) {
+  size_t dot = file.rfind('.');
+  size_t slash = file.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = file.substr(dot + 1);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return ext;
+}

@@ -1,0 +1,56 @@
+// What mibo-menu and mibo-phone share: the menu folder (--menu-dir, else
+// c:\mibo of the user's PC through the drive map), the refusal to write while
+// a Menu program runs there, whole text files in and out, and messages.
+// No global state besides the program name for messages.
+#pragma once
+#include <string>
+#include <vector>
+
+// Exit statuses: done, a problem with the input or the files, bad usage.
+constexpr int STATUS_OK = 0;
+constexpr int STATUS_PROBLEM = 1;
+constexpr int STATUS_USAGE = 64;
+
+// The options part of both commands' --help.
+#define COMMAND_OPTIONS_HELP                                                          \
+  "options:\n"                                                                       \
+  "  --menu-dir FOLDER           the menu's folder (default: c:\\mibo of the user's\n" \
+  "                              PC, $XDG_DATA_HOME/mibo/c/mibo without a drive map)\n" \
+  "  --help                      this text\n"                                         \
+  "\n"
+
+// The name messages start with ("mibo-menu").
+extern const char* command_name;
+
+// The command line: [--menu-dir FOLDER] COMMAND ARGUMENTS, --help anywhere.
+struct CommandLine {
+  std::string folder;  // --menu-dir, or ""
+  std::string command;
+  std::vector<std::string> rest;
+};
+// Reads the command line; -1 to go on, else the status to end with (the help
+// shown, or bad usage said).
+int read_command_line(int argc, char** argv, const char* help, const std::vector<std::string>& commands,
+                      CommandLine* line);
+
+// Prints "NAME: what (NAME --help)" on standard error; returns STATUS_USAGE.
+int usage(const std::string& what);
+// Prints "NAME: what" on standard error; returns STATUS_PROBLEM.
+int complain(const std::string& what);
+// Prints each problem as "NAME: FILE:PROBLEM"; returns STATUS_PROBLEM.
+int complain_all(const std::string& file, const std::vector<std::string>& problems);
+
+// Sets up the drive map (the user's PC when none is given) and returns the
+// menu folder: folder when given, else the host folder of c:\mibo.
+std::string menu_folder(const std::string& folder);
+
+// Takes the lock beside the data files for a write. false with a message
+// when a Menu program runs on the folder; *descriptor then holds nothing.
+bool lock_for_writing(const std::string& folder, int* descriptor);
+
+bool read_text_file(const std::string& file, std::string* text);
+// To standard output when file is "" or "-", else to the file (replaced whole).
+bool write_text_output(const std::string& file, const std::string& text);
+
+// The lower-case extension of a file name without its dot ("vcf").
+std::string extension_of(const std::string& file);

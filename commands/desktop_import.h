@@ -1,0 +1,22 @@
+// Bringing the desktop's applications into the menu from their desktop
+// entries: each becomes a program item at the end of the menu, its icon from
+// the icon theme appended to the icon library. Entries come from outside, so
+// this takes what fits and says what it left out. No global state.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "formats/menu_image.h"
+
+struct DesktopImport {
+  MenuImage* image = nullptr;  // the menu the items are added to
+  std::string icon_library;    // host path of miboicon.whf
+  std::string terminal;        // the command line that runs Terminal=true programs
+  std::string icon_theme;      // looked in before hicolor; "" for hicolor alone
+  std::string desktops;        // XDG_CURRENT_DESKTOP, for OnlyShowIn and NotShowIn
+};
+
+// Adds the entries of the files and folders (their *.desktop files in name
+// order). Notices go to standard error. The number of items added, or -1 when
+// the icon library could not be written (then the menu is not to be written).
+int import_desktop_entries(const std::vector<std::string>& paths, DesktopImport* import);

@@ -1,0 +1,44 @@
+// A small INI reader that keeps line numbers, for the exported texts.
+#include "commands/ini_text.h"
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+std::vector<IniSection> parse_ini(const std::string& text, std::vector<std::string>* problems) {
+  std::vector<IniSection> sections;
+  size_t start = 0;
+  // A byte-order mark some editors put first is no part of the text.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+  for (int number = 1; start < text.size(); number++) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = trimmed(text.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line[0] == '[') {
+      if (line.back() != ']') {
+        problems->push_back(std::to_string(number) + ": a section line must end with ]");
+        continue;
+      }
+      sections.push_back({number, trimmed(line.substr(1, line.size() - 2)), {}});
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      problems->push_back(std::to_string(number) + ": expected \"key = value\" or [section]");
+    } else if (sections.empty()) {
+      problems->push_back(std::to_string(number) + ": \"" + trimmed(line.substr(0, equals)) + "\" comes before any [section]");
+    } else {
+      sections.back().keys.push_back({number, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1))});
+    }
+  }
+  return sections;
+}

@@ -1,0 +1,22 @@
+// The INI-like text of the menu and phone book exports: "[section]" lines,
+// "key = value" lines, blank lines and lines starting with # or ; as comments.
+// Each line keeps its number for the messages. No global state.
+#pragma once
+#include <string>
+#include <vector>
+
+struct IniLine {
+  int line = 0;
+  std::string key;
+  std::string value;  // blanks around it removed
+};
+
+struct IniSection {
+  int line = 0;
+  std::string name;            // the text between the brackets, blanks around it removed
+  std::vector<IniLine> keys;
+};
+
+// Parses text. A line that is neither a section, a key nor a comment, or a key
+// before the first section, is a problem "LINE: what is wrong" in *problems.
+std::vector<IniSection> parse_ini(const std::string& text, std::vector<std::string>* problems);

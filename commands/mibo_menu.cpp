@@ -1,0 +1,364 @@
+// mibo-menu: the menu of a mibo PC from the command line. Lists, adds,
+// removes and moves items, writes the whole menu out as text and reads it
+// back, and brings in the desktop's applications from their desktop entries.
+//   mibo-menu [--menu-dir FOLDER] COMMAND ...     (mibo-menu --help)
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_kit.h"
+#include "commands/desktop_import.h"
+#include "commands/field_text.h"
+#include "commands/menu_text.h"
+#include "formats/icon_records.h"
+#include "formats/menu_image.h"
+#include "formats/text_code.h"
+#include "formats/whf_file.h"
+
+namespace {
+
+const char* const HELP =
+    "usage: mibo-menu [--menu-dir FOLDER] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "The menu of the Menu program (mibo.def, with mibooptn.dat and the icon\n"
+    "library miboicon.whf beside it) from the command line. Items are numbered\n"
+    "1-20 at the top level and G.M inside group G (3.2 is member 2 of item 3).\n"
+    "\n"
+    "commands:\n"
+    "  list                        every item and member: number, title, working\n"
+    "                              directory, program line, icon number (UTF-8)\n"
+    "  add --title T --workdir D --program P [--icon N | --icon-png FILE] [--group G]\n"
+    "                              adds a program at the end of the menu or of group G;\n"
+    "                              --icon-png appends the picture to the icon library\n"
+    "  remove N                    removes item N (a group with its members) or member G.M\n"
+    "  move N M                    moves item N to place M (a group with its members),\n"
+    "                              or member G.A to place G.B\n"
+    "  export [FILE]               writes the whole menu as text (standard output\n"
+    "                              without FILE); every byte of the files is kept\n"
+    "  import FILE                 replaces the menu with the text of FILE, keeping\n"
+    "                              the previous mibo.def as mibo.bak; all or nothing\n"
+    "  import-desktop FILE.desktop|FOLDER...\n"
+    "                              adds the applications of desktop entries, with their\n"
+    "                              icons from the icon theme; takes what fits\n"
+    "\n"
+    COMMAND_OPTIONS_HELP
+    "settings (environment): MIBO_DRIVES the drive map; MIBO_TERMINAL the terminal\n"
+    "that runs Terminal=true entries (default \"x-terminal-emulator -e\");\n"
+    "MIBO_ICON_THEME an icon theme looked in before hicolor.\n"
+    "\n"
+    "Limits: 20 items, 8 members a group, titles of 12 bytes (6 Hangul syllables),\n"
+    "working directories and program lines of 40 bytes. Nothing is written while a\n"
+    "Menu program runs on the folder (it holds mibo.lck there).\n"
+    "\n"
+    "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage.\n"
+    "The text format is described in docs/menu-text.md.\n";
+
+struct Menu {
+  std::string folder;
+  MenuText text;
+  bool def_exists = false;
+};
+
+std::string in_folder(const Menu& menu, const char* name) { return menu.folder + "/" + name; }
+
+bool load_menu(Menu* menu) {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(menu->folder, ignored)) {
+    complain(menu->folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+    return false;
+  }
+  std::string error;
+  std::string def = in_folder(*menu, MENU_FILE_NAME), options = in_folder(*menu, OPTIONS_FILE_NAME);
+  menu->def_exists = std::filesystem::exists(def, ignored);
+  if (menu->def_exists) {
+    if (!read_menu_image(def, &menu->text.image, &error)) return complain(error) == 0;
+  } else {
+    fresh_menu_image(&menu->text.image);
+  }
+  menu->text.has_options = std::filesystem::exists(options, ignored);
+  if (menu->text.has_options && !read_menu_options(options, &menu->text.options, &error)) return complain(error) == 0;
+  return true;
+}
+
+bool save_menu(const Menu& menu) {
+  std::string error;
+  if (!write_menu_image(in_folder(menu, MENU_FILE_NAME), menu.text.image, &error)) return complain(error) == 0;
+  return true;
+}
+
+// A number N (1-20) or G.M; false when it is neither.
+bool parse_item_number(const std::string& text, int* k, int* m) {
+  size_t dot = text.find('.');
+  long top = 0, member = 0;
+  if (!parse_number(text.substr(0, dot), 1, MAX_TOP_ITEMS, &top)) return false;
+  if (dot != std::string::npos && !parse_number(text.substr(dot + 1), 1, MAX_GROUP_ITEMS, &member)) return false;
+  *k = int(top);
+  *m = int(member);
+  return true;
+}
+
+int members_of(const MenuItem& item) {
+  return item.is_group == 1 ? std::clamp(int(item.member_count), 0, MAX_GROUP_ITEMS) : 0;
+}
+
+std::string list_line(const std::string& number, const MenuItem& item) {
+  std::string line = number + "\t" + johab_to_utf8(std::string(item.title, strnlen(item.title, sizeof item.title)));
+  if (item.is_group == 1)
+    return line + "\t[group of " + std::to_string(members_of(item)) + "]\t\ticon " + std::to_string(int(item.icon)) + "\n";
+  return line + "\t" + johab_to_utf8(std::string(item.workdir, strnlen(item.workdir, sizeof item.workdir))) + "\t" +
+         johab_to_utf8(std::string(item.program, strnlen(item.program, sizeof item.program))) + "\ticon " +
+         std::to_string(int(item.icon)) + "\n";
+}
+
+int command_list(const Menu& menu) {
+  const MenuImage& image = menu.text.image;
+  std::string out;
+  for (int k = 1; k <= menu_image_count(image); k++) {
+    const MenuItem& item = image.table[k - 1];
+    out += list_line(std::to_string(k), item);
+    for (int m = 1; m <= members_of(item); m++)
+      out += list_line(std::to_string(k) + "." + std::to_string(m), image.blocks[k - 1][m - 1]);
+  }
+  return write_text_output("", out) ? STATUS_OK : STATUS_PROBLEM;
+}
+
+// The options of add, each given once.
+struct AddOptions {
+  std::string title, workdir, program, icon, icon_png, group;
+  bool has_title = false, has_workdir = false, has_program = false;
+};
+
+int command_add(Menu* menu, const std::vector<std::string>& args) {
+  AddOptions o;
+  for (size_t i = 0; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) return usage(args[i] + " needs a value");
+    const std::string& value = args[i + 1];
+    if (args[i] == "--title") o.title = value, o.has_title = true;
+    else if (args[i] == "--workdir") o.workdir = value, o.has_workdir = true;
+    else if (args[i] == "--program") o.program = value, o.has_program = true;
+    else if (args[i] == "--icon") o.icon = value;
+    else if (args[i] == "--icon-png") o.icon_png = value;
+    else if (args[i] == "--group") o.group = value;
+    else return usage("add: unknown option " + args[i]);
+  }
+  if (!o.has_title || !o.has_workdir || !o.has_program) return usage("add needs --title, --workdir and --program");
+  if (!o.icon.empty() && !o.icon_png.empty()) return usage("add takes --icon or --icon-png, not both");
+
+  MenuItem item;
+  memset(&item, 0, sizeof item);
+  std::string problem;
+  struct Field {
+    const char* name;
+    const std::string& value;
+    char* field;
+    size_t size, max;
+  };
+  const Field fields[] = {{"title", o.title, item.title, sizeof item.title, MENU_TITLE_MAX},
+                          {"workdir", o.workdir, item.workdir, sizeof item.workdir, MENU_PATH_MAX},
+                          {"program", o.program, item.program, sizeof item.program, MENU_PATH_MAX}};
+  bool good = true;
+  for (const Field& f : fields) {
+    std::string johab;
+    if (!utf8_to_johab(f.value, &johab, &problem) || !fill_field(johab_to_value(johab), "", f.max, f.field, f.size, &problem)) {
+      complain(std::string("--") + f.name + " \"" + f.value + "\": " + problem);
+      good = false;
+    }
+  }
+  long icon = 0;
+  if (!o.icon.empty() && !parse_number(o.icon, 0, 32767, &icon)) {
+    complain("--icon \"" + o.icon + "\" is not an icon number");
+    good = false;
+  }
+  int k = 0, m = 0;
+  MenuImage& image = menu->text.image;
+  int count = menu_image_count(image);
+  if (!o.group.empty()) {
+    if (!parse_item_number(o.group, &k, &m) || m != 0 || k > count || image.table[k - 1].is_group != 1) {
+      complain("--group " + o.group + ": there is no group " + o.group);
+      return STATUS_PROBLEM;
+    }
+    if (members_of(image.table[k - 1]) >= MAX_GROUP_ITEMS) {
+      complain("group " + o.group + " holds " + std::to_string(MAX_GROUP_ITEMS) + " members already");
+      return STATUS_PROBLEM;
+    }
+  } else if (count >= MAX_TOP_ITEMS) {
+    complain("the menu holds " + std::to_string(MAX_TOP_ITEMS) + " items already");
+    return STATUS_PROBLEM;
+  }
+  if (!good) return STATUS_PROBLEM;
+
+  int lock = -1;
+  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
+  if (!o.icon_png.empty()) {
+    IndexedPicture picture;
+    std::string error;
+    int first = 0;
+    if (!png_to_icon(o.icon_png, Dither::pattern, &picture, &error) ||
+        !append_to_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), {picture}, &first, &error))
+      return complain(error);
+    icon = first;
+  }
+  item.icon = int16_t(icon);
+  std::string number;
+  if (k != 0) {
+    MenuItem& group = image.table[k - 1];
+    int at = members_of(group);
+    image.blocks[k - 1][at] = item;
+    group.member_count = int16_t(at + 1);
+    number = std::to_string(k) + "." + std::to_string(at + 1);
+  } else {
+    image.table[count] = item;
+    memset(image.blocks[count], 0, sizeof image.blocks[count]);
+    image.header.item_count = int16_t(count + 1);
+    number = std::to_string(count + 1);
+  }
+  if (!save_menu(*menu)) return STATUS_PROBLEM;
+  printf("added %s\n", number.c_str());
+  return STATUS_OK;
+}
+
+// The group to reopen follows its group when slots move, and is dropped with it.
+void follow_reopen(MenuImage* image, int from, int to) {
+  int reopen = image->header.reopen_group;
+  if (reopen == from) image->header.reopen_group = int16_t(to);
+  else if (to == 0 && reopen > from) image->header.reopen_group = int16_t(reopen - 1);
+  else if (to != 0 && from < reopen && reopen <= to) image->header.reopen_group = int16_t(reopen - 1);
+  else if (to != 0 && to <= reopen && reopen < from) image->header.reopen_group = int16_t(reopen + 1);
+}
+
+// A number the menu holds: item k of count, or member m of group k.
+bool check_number(const MenuImage& image, const std::string& text, int* k, int* m) {
+  if (!parse_item_number(text, k, m)) {
+    usage("\"" + text + "\" is no item number (1-20, or G.M in group G)");
+    return false;
+  }
+  int count = menu_image_count(image);
+  if (*k > count || (*m != 0 && *m > members_of(image.table[*k - 1]))) {
+    complain("there is no item " + text + " (the menu has " + std::to_string(count) + " items)");
+    return false;
+  }
+  return true;
+}
+
+int command_remove(Menu* menu, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage("remove takes one item number");
+  MenuImage& image = menu->text.image;
+  int k = 0, m = 0;
+  if (!check_number(image, args[0], &k, &m)) return STATUS_PROBLEM;
+  int lock = -1;
+  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
+  if (m == 0) {
+    int count = menu_image_count(image);
+    remove_menu_slot(image.table, image.blocks, k, count);
+    image.header.item_count = int16_t(count - 1);
+    follow_reopen(&image, k, 0);
+  } else {
+    // As the menu deletes a member: the later ones move up, the last slot is emptied.
+    MenuItem& group = image.table[k - 1];
+    int members = members_of(group);
+    move_menu_slot(image.blocks[k - 1], MENU_RECORD_SIZE, m - 1, members - 1);
+    image.blocks[k - 1][members - 1] = MenuItem{};
+    group.member_count = int16_t(members - 1);
+  }
+  if (!save_menu(*menu)) return STATUS_PROBLEM;
+  printf("removed %s\n", args[0].c_str());
+  return STATUS_OK;
+}
+
+int command_move(Menu* menu, const std::vector<std::string>& args) {
+  if (args.size() != 2) return usage("move takes two item numbers");
+  MenuImage& image = menu->text.image;
+  int k1 = 0, m1 = 0, k2 = 0, m2 = 0;
+  if (!check_number(image, args[0], &k1, &m1) || !check_number(image, args[1], &k2, &m2)) return STATUS_PROBLEM;
+  if ((m1 == 0) != (m2 == 0) || (m1 != 0 && k1 != k2)) {
+    complain("move works at the top level or inside one group: " + args[0] + " and " + args[1] + " are not alike");
+    return STATUS_PROBLEM;
+  }
+  int lock = -1;
+  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
+  if (m1 == 0) {
+    move_menu_top(image.table, image.blocks, k1, k2);
+    follow_reopen(&image, k1, k2);
+  } else {
+    move_menu_slot(image.blocks[k1 - 1], MENU_RECORD_SIZE, m1 - 1, m2 - 1);
+  }
+  if (!save_menu(*menu)) return STATUS_PROBLEM;
+  printf("moved %s to %s\n", args[0].c_str(), args[1].c_str());
+  return STATUS_OK;
+}
+
+int command_export(const Menu& menu, const std::vector<std::string>& args) {
+  if (args.size() > 1) return usage("export takes at most one file");
+  return write_text_output(args.empty() ? "" : args[0], export_menu_text(menu.text)) ? STATUS_OK : STATUS_PROBLEM;
+}
+
+int command_import(Menu* menu, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage("import takes one file");
+  std::string text;
+  if (!read_text_file(args[0], &text)) return STATUS_PROBLEM;
+  MenuText imported;
+  std::vector<std::string> problems;
+  if (!import_menu_text(text, &imported, &problems)) return complain_all(args[0], problems);
+  int lock = -1;
+  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
+  std::string error;
+  std::error_code copy_error;
+  std::string def = in_folder(*menu, MENU_FILE_NAME);
+  if (menu->def_exists &&
+      !std::filesystem::copy_file(def, in_folder(*menu, "mibo.bak"), std::filesystem::copy_options::overwrite_existing,
+                                  copy_error))
+    return complain(in_folder(*menu, "mibo.bak") + ": " + copy_error.message() + "; nothing was changed");
+  if (!write_menu_image(def, imported.image, &error)) return complain(error);
+  if (imported.has_options && !write_menu_options(in_folder(*menu, OPTIONS_FILE_NAME), imported.options, &error))
+    return complain(error);
+  printf("imported %d items\n", menu_image_count(imported.image));
+  return STATUS_OK;
+}
+
+int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
+  if (args.empty()) return usage("import-desktop takes desktop entries or folders of them");
+  int lock = -1;
+  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
+  DesktopImport import;
+  import.image = &menu->text.image;
+  import.icon_library = in_folder(*menu, ICON_LIBRARY_NAME);
+  const char* terminal = getenv("MIBO_TERMINAL");
+  const char* theme = getenv("MIBO_ICON_THEME");
+  const char* desktops = getenv("XDG_CURRENT_DESKTOP");
+  import.terminal = terminal != nullptr && terminal[0] != 0 ? terminal : "x-terminal-emulator -e";
+  import.icon_theme = theme != nullptr ? theme : "";
+  import.desktops = desktops != nullptr ? desktops : "";
+  int added = import_desktop_entries(args, &import);
+  if (added < 0) return STATUS_PROBLEM;
+  if (added > 0 && !save_menu(*menu)) return STATUS_PROBLEM;
+  printf("added %d items\n", added);
+  return STATUS_OK;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  command_name = "mibo-menu";
+  CommandLine line;
+  int status = read_command_line(argc, argv, HELP,
+                                 {"list", "add", "remove", "move", "export", "import", "import-desktop"}, &line);
+  if (status >= 0) return status;
+  const std::string& command = line.command;
+  const std::vector<std::string>& rest = line.rest;
+  Menu menu;
+  menu.folder = menu_folder(line.folder);
+  if (!load_menu(&menu)) return STATUS_PROBLEM;
+  if (command == "list") return rest.empty() ? command_list(menu) : usage("list takes no arguments");
+  if (command == "add") return command_add(&menu, rest);
+  if (command == "remove") return command_remove(&menu, rest);
+  if (command == "move") return command_move(&menu, rest);
+  if (command == "export") return command_export(menu, rest);
+  if (command == "import") return command_import(&menu, rest);
+  return command_import_desktop(&menu, rest);
+}

@@ -1,0 +1,183 @@
+// mibo-phone: the dialer's phone book of a mibo PC from the command line.
+// Lists, adds and removes entries, writes the book out and reads it in as the
+// book's own text, vCard or CSV.
+//   mibo-phone [--menu-dir FOLDER] COMMAND ...     (mibo-phone --help)
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_kit.h"
+#include "commands/field_text.h"
+#include "commands/phone_text.h"
+#include "formats/phone_image.h"
+#include "formats/text_code.h"
+
+namespace {
+
+const char* const HELP =
+    "usage: mibo-phone [--menu-dir FOLDER] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "The dialer's phone book (mibophon.dat in the menu's folder) from the command\n"
+    "line. Entries are numbered from 1 in the book's order, by name as the dialer\n"
+    "sorts them.\n"
+    "\n"
+    "commands:\n"
+    "  list                        every entry: number, name, telephone number (UTF-8)\n"
+    "  add NAME NUMBER             adds an entry\n"
+    "  remove N                    removes entry N; the book keeps no gap\n"
+    "  export [--format F] [FILE]  writes the book (standard output without FILE)\n"
+    "  import [--format F] FILE    the book's own text replaces the book; vCard\n"
+    "                              and CSV add their entries to it\n"
+    "\n"
+    "formats, by the file's extension or --format:\n"
+    "  txt   the book's own text: every byte of mibophon.dat, read back the same\n"
+    "  vcf   vCard 3.0 or 4.0: FN and TEL; a card with several numbers gives one\n"
+    "        entry per number, its name followed by the number's type\n"
+    "  csv   name,number with a header line, UTF-8\n"
+    "  vCard and CSV carry names and numbers only. Standard output is txt.\n"
+    "\n"
+    COMMAND_OPTIONS_HELP
+    "Limits: 1560 entries; names and numbers of 19 bytes (a Hangul syllable takes\n"
+    "2); numbers in ASCII. An import is all or nothing. Nothing is written while a\n"
+    "Menu program runs on the folder (it holds mibo.lck there).\n"
+    "\n"
+    "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage.\n"
+    "The text format is described in docs/menu-text.md.\n";
+
+struct Book {
+  std::string folder;
+  std::string file;
+  PhoneBookImage image;
+};
+
+bool save_book(Book* book) {
+  // The order the dialer keeps; a stable sort leaves a sorted book as it is.
+  std::stable_sort(book->image.entries.begin(), book->image.entries.end(), phone_name_before);
+  std::string error;
+  if (!write_phone_image(book->file, book->image, &error)) return complain(error) == 0;
+  return true;
+}
+
+std::string text_of(const char* field) { return johab_to_utf8(std::string(field, strnlen(field, PHONE_TEXT_BYTES))); }
+
+int command_list(const Book& book) {
+  std::string out;
+  for (size_t i = 0; i < book.image.entries.size(); i++) {
+    const PhoneEntry& entry = book.image.entries[i];
+    out += std::to_string(i + 1) + "\t" + text_of(entry.name) + "\t" + text_of(entry.number) + "\n";
+  }
+  return write_text_output("", out) ? STATUS_OK : STATUS_PROBLEM;
+}
+
+bool room_for(const Book& book, size_t more) {
+  if (book.image.entries.size() + more <= size_t(PHONE_MAX_ENTRIES)) return true;
+  complain("the book holds " + std::to_string(PHONE_MAX_ENTRIES) + " entries; it has " +
+           std::to_string(book.image.entries.size()) + " and " + std::to_string(more) + " more do not fit");
+  return false;
+}
+
+int command_add(Book* book, const std::vector<std::string>& args) {
+  if (args.size() != 2) return usage("add takes a NAME and a NUMBER");
+  PhoneEntry entry;
+  std::string problem;
+  if (!make_phone_entry(args[0], args[1], &entry, &problem)) return complain(problem);
+  if (!room_for(*book, 1)) return STATUS_PROBLEM;
+  int lock = -1;
+  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
+  book->image.entries.push_back(entry);
+  return save_book(book) ? STATUS_OK : STATUS_PROBLEM;
+}
+
+int command_remove(Book* book, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage("remove takes one entry number");
+  long n = 0;
+  if (!parse_number(args[0], 1, PHONE_MAX_ENTRIES, &n) || size_t(n) > book->image.entries.size())
+    return complain("there is no entry " + args[0] + " (the book has " + std::to_string(book->image.entries.size()) +
+                    " entries)");
+  int lock = -1;
+  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
+  book->image.entries.erase(book->image.entries.begin() + (n - 1));
+  if (!save_book(book)) return STATUS_PROBLEM;
+  printf("removed %ld\n", n);
+  return STATUS_OK;
+}
+
+// --format F and the one file of export and import.
+bool format_and_file(const std::vector<std::string>& args, std::string* format, std::string* file) {
+  for (size_t i = 0; i < args.size(); i++) {
+    if (args[i] == "--format" && i + 1 < args.size()) *format = args[++i];
+    else if (file->empty() && args[i].rfind("--", 0) != 0) *file = args[i];
+    else return false;
+  }
+  if (format->empty()) *format = file->empty() || *file == "-" ? "txt" : extension_of(*file);
+  return true;
+}
+
+bool known_format(const std::string& format) {
+  if (format == "txt" || format == "vcf" || format == "csv") return true;
+  usage("unknown format \"" + format + "\": txt, vcf or csv (by the extension or --format)");
+  return false;
+}
+
+int command_export(const Book& book, const std::vector<std::string>& args) {
+  std::string format, file;
+  if (!format_and_file(args, &format, &file)) return usage("export takes [--format F] [FILE]");
+  if (!known_format(format)) return STATUS_USAGE;
+  std::string text = format == "txt"   ? export_phone_text(book.image)
+                     : format == "vcf" ? export_vcard(book.image)
+                                       : export_csv(book.image);
+  return write_text_output(file, text) ? STATUS_OK : STATUS_PROBLEM;
+}
+
+int command_import(Book* book, const std::vector<std::string>& args) {
+  std::string format, file;
+  if (!format_and_file(args, &format, &file) || file.empty()) return usage("import takes [--format F] FILE");
+  if (!known_format(format)) return STATUS_USAGE;
+  std::string text;
+  if (!read_text_file(file, &text)) return STATUS_PROBLEM;
+  std::vector<std::string> problems;
+  PhoneBookImage replaced;
+  std::vector<PhoneEntry> added;
+  bool good = format == "txt"   ? import_phone_text(text, &replaced, &problems)
+              : format == "vcf" ? import_vcard(text, &added, &problems)
+                                : import_csv(text, &added, &problems);
+  if (!good) return complain_all(file, problems);
+  if (format != "txt" && !room_for(*book, added.size())) return STATUS_PROBLEM;
+  int lock = -1;
+  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
+  if (format == "txt") {
+    book->image = replaced;
+  } else {
+    book->image.entries.insert(book->image.entries.end(), added.begin(), added.end());
+  }
+  if (!save_book(book)) return STATUS_PROBLEM;
+  printf("%s %zu entries\n", format == "txt" ? "the book now has" : "added", format == "txt" ? book->image.entries.size() : added.size());
+  return STATUS_OK;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  command_name = "mibo-phone";
+  CommandLine line;
+  int status = read_command_line(argc, argv, HELP, {"list", "add", "remove", "export", "import"}, &line);
+  if (status >= 0) return status;
+  const std::string& command = line.command;
+  const std::vector<std::string>& rest = line.rest;
+  Book book;
+  book.folder = menu_folder(line.folder);
+  book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(book.folder, ignored))
+    return complain(book.folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+  std::string error;
+  if (!read_phone_image(book.file, &book.image, &error)) return complain(error);
+  if (command == "list") return rest.empty() ? command_list(book) : usage("list takes no arguments");
+  if (command == "add") return command_add(&book, rest);
+  if (command == "remove") return command_remove(&book, rest);
+  if (command == "export") return command_export(book, rest);
+  return command_import(&book, rest);
+}

@@ -1,0 +1,412 @@
+// The phone book's own text, vCard and CSV.
+#include "commands/phone_text.h"
+
+#include <cstring>
+#include <map>
+
+#include "commands/field_text.h"
+#include "commands/ini_text.h"
+#include "formats/text_code.h"
+
+namespace {
+
+void put(std::string* out, const std::string& key, const std::string& value) { *out += key + " = " + value + "\n"; }
+
+void put_field(std::string* out, const char* key, const char* field, size_t size) {
+  put(out, key, field_value(field, size));
+  std::string rest = field_rest(field, size);
+  if (!rest.empty()) put(out, std::string(key) + "_rest", rest);
+}
+
+std::string at_line(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
+
+}  // namespace
+
+bool make_phone_entry(const std::string& name, const std::string& number, PhoneEntry* entry, std::string* problem) {
+  memset(entry, 0, sizeof *entry);
+  std::string johab;
+  if (!utf8_to_johab(name, &johab, problem)) {
+    *problem = "name \"" + name + "\": " + *problem;
+    return false;
+  }
+  if (johab.size() > size_t(PHONE_TEXT_MAX)) {
+    *problem = "name \"" + name + "\" is " + std::to_string(johab.size()) + " bytes, over the " +
+               std::to_string(PHONE_TEXT_MAX) + " the book holds";
+    return false;
+  }
+  for (char c : number) {
+    if (uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F) {
+      *problem = "number \"" + number + "\" may hold only ASCII characters";
+      return false;
+    }
+  }
+  if (number.size() > size_t(PHONE_TEXT_MAX)) {
+    *problem = "number \"" + number + "\" is " + std::to_string(number.size()) + " bytes, over the " +
+               std::to_string(PHONE_TEXT_MAX) + " the book holds";
+    return false;
+  }
+  memcpy(entry->name, johab.data(), johab.size());
+  memcpy(entry->number, number.data(), number.size());
+  return true;
+}
+
+std::string export_phone_text(const PhoneBookImage& book) {
+  std::string out =
+      "# mibo phone book: [book] and one [entry N] per entry, in the book's order.\n"
+      "# Texts are UTF-8; \\x{HH} is a byte with no character. See docs/menu-text.md.\n"
+      "\n[book]\n";
+  put(&out, "format", std::to_string(book.header.format_a) + " " + std::to_string(book.header.format_b));
+  uint8_t port = book.header.port;
+  put(&out, "port", port <= 3 ? "COM" + std::to_string(port + 1) : std::to_string(port));
+  if (!book.trailing.empty()) put(&out, "trailing", hex_bytes(book.trailing.data(), book.trailing.size()));
+  for (size_t i = 0; i < book.entries.size(); i++) {
+    const PhoneEntry& entry = book.entries[i];
+    out += "\n[entry " + std::to_string(i + 1) + "]\n";
+    put_field(&out, "name", entry.name, sizeof entry.name);
+    put_field(&out, "number", entry.number, sizeof entry.number);
+    if (entry.reserved[0] != 0 || entry.reserved[1] != 0) put(&out, "reserved", hex_bytes(entry.reserved, 2));
+  }
+  return out;
+}
+
+namespace {
+
+void read_book_section(const IniSection& section, PhoneBookImage* book, std::vector<std::string>* problems) {
+  for (const IniLine& key : section.keys) {
+    long a = 0, b = 0;
+    size_t blank = key.value.find(' ');
+    if (key.key == "format" && blank != std::string::npos && parse_number(key.value.substr(0, blank), 0, 255, &a) &&
+        parse_number(key.value.substr(key.value.find_first_not_of(' ', blank)), 0, 255, &b)) {
+      book->header.format_a = uint8_t(a);
+      book->header.format_b = uint8_t(b);
+    } else if (key.key == "port" && key.value.size() == 4 && key.value.compare(0, 3, "COM") == 0 &&
+               key.value[3] >= '1' && key.value[3] <= '4') {
+      book->header.port = uint8_t(key.value[3] - '1');
+    } else if (key.key == "port" && parse_number(key.value, 0, 255, &a)) {
+      book->header.port = uint8_t(a);
+    } else if (key.key == "trailing" && parse_hex(key.value, &book->trailing)) {
+    } else {
+      problems->push_back(at_line(key.line, "\"" + key.key + " = " + key.value + "\" is no setting of [book]"));
+    }
+  }
+}
+
+void read_entry_section(const IniSection& section, PhoneEntry* entry, std::vector<std::string>* problems) {
+  memset(entry, 0, sizeof *entry);
+  std::map<std::string, const IniLine*> keys;
+  for (const IniLine& key : section.keys) {
+    if (keys.count(key.key) != 0) problems->push_back(at_line(key.line, "\"" + key.key + "\" is given twice"));
+    keys[key.key] = &key;
+    static const char* const KNOWN[] = {"name", "name_rest", "number", "number_rest", "reserved"};
+    bool known = false;
+    for (const char* name : KNOWN) known = known || key.key == name;
+    if (!known) problems->push_back(at_line(key.line, "unknown key \"" + key.key + "\" in [" + section.name + "]"));
+  }
+  auto value_of = [&](const std::string& key) { return keys.count(key) ? keys[key]->value : std::string(); };
+  auto line_of = [&](const std::string& key) { return keys.count(key) ? keys[key]->line : section.line; };
+  for (const char* key : {"name", "number"}) {
+    std::string problem;
+    char* field = key[1] == 'a' ? entry->name : entry->number;
+    if (!fill_field(value_of(key), value_of(std::string(key) + "_rest"), PHONE_TEXT_MAX, field, PHONE_TEXT_BYTES,
+                    &problem))
+      problems->push_back(at_line(line_of(key), std::string(key) + " \"" + value_of(key) + "\": " + problem));
+  }
+  std::vector<uint8_t> reserved;
+  if (keys.count("reserved") && (!parse_hex(value_of("reserved"), &reserved) || reserved.size() != 2))
+    problems->push_back(at_line(line_of("reserved"), "reserved must be two hex bytes"));
+  if (reserved.size() == 2) memcpy(entry->reserved, reserved.data(), 2);
+}
+
+}  // namespace
+
+bool import_phone_text(const std::string& text, PhoneBookImage* book, std::vector<std::string>* problems) {
+  *book = PhoneBookImage{};
+  for (const IniSection& section : parse_ini(text, problems)) {
+    long number = 0;
+    if (section.name == "book") {
+      read_book_section(section, book, problems);
+    } else if (section.name.rfind("entry ", 0) == 0 && parse_number(section.name.substr(6), 1, 100000, &number)) {
+      if (size_t(number) != book->entries.size() + 1) {
+        problems->push_back(at_line(section.line, "[" + section.name + "] should be [entry " +
+                                                      std::to_string(book->entries.size() + 1) + "]"));
+        continue;
+      }
+      if (number > PHONE_MAX_ENTRIES) {
+        problems->push_back(at_line(section.line, "the book holds " + std::to_string(PHONE_MAX_ENTRIES) + " entries"));
+        continue;
+      }
+      book->entries.emplace_back();
+      read_entry_section(section, &book->entries.back(), problems);
+    } else {
+      problems->push_back(at_line(section.line, "[" + section.name + "] is no section of a phone book"));
+    }
+  }
+  book->header.count = int16_t(book->entries.size());
+  return problems->empty();
+}
+
+// ---- vCard ----
+
+namespace {
+
+// Lines of a vCard with folded lines joined (a line starting with a blank or
+// a tab goes on the one before), each with the number of its first line.
+std::vector<std::pair<int, std::string>> unfolded_lines(const std::string& text) {
+  std::vector<std::pair<int, std::string>> lines;
+  size_t start = 0;
+  for (int number = 1; start < text.size(); number++) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
+      lines.back().second += line.substr(1);
+    else
+      lines.emplace_back(number, line);
+  }
+  return lines;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
+// A text value with its escapes undone (\, \; \\ \n).
+std::string unescaped(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); i++) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      char c = value[++i];
+      out.push_back(c == 'n' || c == 'N' ? ' ' : c);
+    } else {
+      out.push_back(value[i]);
+    }
+  }
+  return out;
+}
+
+// The type words of a TEL's parameters: TYPE=work,voice;PREF=1 and 3.0's bare
+// ;WORK;VOICE, quotes removed, lower case.
+std::vector<std::string> tel_types(const std::string& parameters) {
+  std::vector<std::string> types;
+  size_t start = 0;
+  while (start < parameters.size()) {
+    size_t end = parameters.find(';', start);
+    if (end == std::string::npos) end = parameters.size();
+    std::string parameter = parameters.substr(start, end - start);
+    start = end + 1;
+    std::string name = upper(parameter.substr(0, parameter.find('=')));
+    std::string list = parameter.find('=') == std::string::npos ? parameter : parameter.substr(parameter.find('=') + 1);
+    if (parameter.find('=') != std::string::npos && name != "TYPE") continue;
+    size_t at = 0;
+    while (at <= list.size()) {
+      size_t comma = list.find(',', at);
+      if (comma == std::string::npos) comma = list.size();
+      std::string word;
+      for (char c : list.substr(at, comma - at))
+        if (c != '"') word.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+      if (!word.empty()) types.push_back(word);
+      at = comma + 1;
+    }
+  }
+  return types;
+}
+
+// The word a number's entry is named with: the first type that tells one
+// number from another, in Korean for the common ones.
+std::string type_label(const std::vector<std::string>& types) {
+  static const std::pair<const char*, const char*> LABELS[] = {
+      {"cell", "휴대폰"}, {"home", "집"}, {"work", "직장"}, {"fax", "팩스"}, {"pager", "호출기"},
+      {"car", "차량"},    {"video", "화상"}, {"text", "문자"}, {"textphone", "문자"}};
+  for (const std::string& type : types) {
+    if (type == "voice" || type == "pref" || type == "internet") continue;
+    for (const auto& [word, label] : LABELS)
+      if (type == word) return label;
+    return type;
+  }
+  return "";
+}
+
+struct Card {
+  int line = 0;
+  std::string name;
+  std::vector<std::pair<int, std::string>> numbers;  // line, number
+  std::vector<std::string> labels;
+};
+
+void add_card(const Card& card, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems) {
+  if (card.numbers.empty()) return;
+  for (size_t i = 0; i < card.numbers.size(); i++) {
+    std::string name = card.name;
+    if (card.numbers.size() > 1) {
+      std::string label = card.labels[i];
+      // Two numbers of one type are told apart by their place.
+      int same = 0;
+      for (const std::string& other : card.labels) same += other == label ? 1 : 0;
+      if (label.empty() || same > 1) label += (label.empty() ? "" : " ") + std::to_string(i + 1);
+      name += " " + label;
+    }
+    PhoneEntry entry;
+    std::string problem;
+    if (make_phone_entry(name, card.numbers[i].second, &entry, &problem)) entries->push_back(entry);
+    else problems->push_back(at_line(card.numbers[i].first, problem));
+  }
+}
+
+}  // namespace
+
+bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems) {
+  Card card;
+  bool inside = false;
+  for (const auto& [number, line] : unfolded_lines(text)) {
+    if (line.empty()) continue;
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) {
+      problems->push_back(at_line(number, "a vCard line is NAME:VALUE"));
+      continue;
+    }
+    std::string head = line.substr(0, colon), value = line.substr(colon + 1);
+    size_t semicolon = head.find(';');
+    std::string property = upper(head.substr(0, semicolon));
+    std::string parameters = semicolon == std::string::npos ? "" : head.substr(semicolon + 1);
+    // A group prefix ("item1.TEL") names no other property.
+    if (property.find('.') != std::string::npos) property = property.substr(property.rfind('.') + 1);
+    if (property == "BEGIN" && upper(value) == "VCARD") {
+      if (inside) problems->push_back(at_line(number, "BEGIN:VCARD inside a vCard"));
+      card = Card{number, "", {}, {}};
+      inside = true;
+    } else if (!inside) {
+      problems->push_back(at_line(number, "\"" + property + "\" outside BEGIN:VCARD ... END:VCARD"));
+    } else if (property == "END" && upper(value) == "VCARD") {
+      if (card.name.empty() && !card.numbers.empty()) problems->push_back(at_line(card.line, "a vCard with TEL has no FN"));
+      else add_card(card, entries, problems);
+      inside = false;
+    } else if (property == "FN") {
+      card.name = unescaped(value);
+    } else if (property == "TEL") {
+      std::string tel = value;
+      if (upper(tel.substr(0, 4)) == "TEL:") tel = tel.substr(4);
+      tel = tel.substr(0, tel.find(';'));  // the parameters of a tel: URI (;ext=) are no digits to dial
+      card.numbers.emplace_back(number, tel);
+      card.labels.push_back(type_label(tel_types(parameters)));
+    }
+  }
+  if (inside) problems->push_back(at_line(card.line, "the vCard has no END:VCARD"));
+  return problems->empty();
+}
+
+std::string export_vcard(const PhoneBookImage& book) {
+  std::string out;
+  for (const PhoneEntry& entry : book.entries) {
+    std::string name = johab_to_utf8(std::string(entry.name, strnlen(entry.name, sizeof entry.name)));
+    std::string escaped;
+    for (char c : name) {
+      if (c == ',' || c == ';' || c == '\\') escaped.push_back('\\');
+      escaped.push_back(c);
+    }
+    out += "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:" + escaped + "\r\nTEL;VALUE=text:" +
+           std::string(entry.number, strnlen(entry.number, sizeof entry.number)) + "\r\nEND:VCARD\r\n";
+  }
+  return out;
+}
+
+// ---- CSV ----
+
+namespace {
+
+// One CSV record from text at *at (quotes with "" inside, commas, CRLF or LF);
+// *lines counts the line breaks it spans.
+std::vector<std::string> csv_record(const std::string& text, size_t* at, int* lines, bool* broken) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  size_t i = *at;
+  for (; i < text.size(); i++) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        fields.back().push_back('"');
+        i++;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        if (c == '\n') ++*lines;
+        fields.back().push_back(c);
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else if (c == '\n') {
+      ++*lines;
+      i++;
+      break;
+    } else if (c != '\r') {
+      fields.back().push_back(c);
+    }
+  }
+  *broken = quoted;
+  *at = i;
+  return fields;
+}
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
+std::string trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+}  // namespace
+
+bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems) {
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  int line = 1;
+  bool header = true;
+  while (at < text.size()) {
+    int first = line;
+    bool broken = false;
+    std::vector<std::string> fields = csv_record(text, &at, &line, &broken);
+    if (broken) {
+      problems->push_back(at_line(first, "a quoted field has no closing quote"));
+      break;
+    }
+    if (fields.size() == 1 && trimmed(fields[0]).empty()) continue;
+    if (header) {
+      header = false;
+      std::string a = upper(trimmed(fields[0])), b = fields.size() > 1 ? upper(trimmed(fields[1])) : "";
+      if (fields.size() != 2 || (a != "NAME" && a != "이름") || (b != "NUMBER" && b != "PHONE" && b != "전화번호"))
+        problems->push_back(at_line(first, "the first line must be the header name,number"));
+      continue;
+    }
+    if (fields.size() != 2) {
+      problems->push_back(at_line(first, "expected 2 fields (name,number), found " + std::to_string(fields.size())));
+      continue;
+    }
+    PhoneEntry entry;
+    std::string problem;
+    if (make_phone_entry(trimmed(fields[0]), trimmed(fields[1]), &entry, &problem)) entries->push_back(entry);
+    else problems->push_back(at_line(first, problem));
+  }
+  if (header) problems->push_back("1: the file is empty; the first line must be the header name,number");
+  return problems->empty();
+}
+
+std::string export_csv(const PhoneBookImage& book) {
+  std::string out = "name,number\r\n";
+  for (const PhoneEntry& entry : book.entries)
+    out += csv_field(johab_to_utf8(std::string(entry.name, strnlen(entry.name, sizeof entry.name)))) + "," +
+           csv_field(std::string(entry.number, strnlen(entry.number, sizeof entry.number))) + "\r\n";
+  return out;
+}
