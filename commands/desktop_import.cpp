@@ -79,7 +79,7 @@ void notice(const std::string& file, const std::string& what) { complain(file + 
 bool record_text(const std::string& file, const char* what, const std::string& utf8, std::string* johab) {
   std::string problem;
   if (utf8_to_johab(utf8, johab, &problem)) return true;
-  notice(file, std::string("skipped: the ") + what + " \"" + utf8 + "\" has " + problem.substr(problem.find(' ') + 1));
+  notice(file, std::string("skipped: the ") + what + " \"" + utf8 + "\": " + problem);
   return false;
 }
 

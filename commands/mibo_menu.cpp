@@ -232,25 +232,21 @@ void follow_reopen(MenuImage* image, int from, int to) {
   else if (to != 0 && to <= reopen && reopen < from) image->header.reopen_group = int16_t(reopen + 1);
 }
 
-// A number the menu holds: item k of count, or member m of group k.
-bool check_number(const MenuImage& image, const std::string& text, int* k, int* m) {
-  if (!parse_item_number(text, k, m)) {
-    usage("\"" + text + "\" is no item number (1-20, or G.M in group G)");
-    return false;
-  }
+// A number the menu holds: item k of count, or member m of group k. -1, or
+// the status to end with.
+int check_number(const MenuImage& image, const std::string& text, int* k, int* m) {
+  if (!parse_item_number(text, k, m)) return usage("\"" + text + "\" is no item number (1-20, or G.M in group G)");
   int count = menu_image_count(image);
-  if (*k > count || (*m != 0 && *m > members_of(image.table[*k - 1]))) {
-    complain("there is no item " + text + " (the menu has " + std::to_string(count) + " items)");
-    return false;
-  }
-  return true;
+  if (*k > count || (*m != 0 && *m > members_of(image.table[*k - 1])))
+    return complain("there is no item " + text + " (the menu has " + std::to_string(count) + " items)");
+  return -1;
 }
 
 int command_remove(Menu* menu, const std::vector<std::string>& args) {
   if (args.size() != 1) return usage("remove takes one item number");
   MenuImage& image = menu->text.image;
   int k = 0, m = 0;
-  if (!check_number(image, args[0], &k, &m)) return STATUS_PROBLEM;
+  if (int status = check_number(image, args[0], &k, &m); status >= 0) return status;
   int lock = -1;
   if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   if (m == 0) {
@@ -275,7 +271,8 @@ int command_move(Menu* menu, const std::vector<std::string>& args) {
   if (args.size() != 2) return usage("move takes two item numbers");
   MenuImage& image = menu->text.image;
   int k1 = 0, m1 = 0, k2 = 0, m2 = 0;
-  if (!check_number(image, args[0], &k1, &m1) || !check_number(image, args[1], &k2, &m2)) return STATUS_PROBLEM;
+  if (int status = check_number(image, args[0], &k1, &m1); status >= 0) return status;
+  if (int status = check_number(image, args[1], &k2, &m2); status >= 0) return status;
   if ((m1 == 0) != (m2 == 0) || (m1 != 0 && k1 != k2)) {
     complain("move works at the top level or inside one group: " + args[0] + " and " + args[1] + " are not alike");
     return STATUS_PROBLEM;

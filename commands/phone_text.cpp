@@ -215,18 +215,18 @@ std::vector<std::string> tel_types(const std::string& parameters) {
   return types;
 }
 
-// The word a number's entry is named with: the first type that tells one
-// number from another, in Korean for the common ones.
+// The word a number's entry is named with: the first of its types that tells
+// one number from another, in Korean for the common ones; else the first type
+// that is not merely a quality (voice, pref, msg); else none.
 std::string type_label(const std::vector<std::string>& types) {
   static const std::pair<const char*, const char*> LABELS[] = {
       {"cell", "휴대폰"}, {"home", "집"}, {"work", "직장"}, {"fax", "팩스"}, {"pager", "호출기"},
       {"car", "차량"},    {"video", "화상"}, {"text", "문자"}, {"textphone", "문자"}};
-  for (const std::string& type : types) {
-    if (type == "voice" || type == "pref" || type == "internet") continue;
+  for (const std::string& type : types)
     for (const auto& [word, label] : LABELS)
       if (type == word) return label;
-    return type;
-  }
+  for (const std::string& type : types)
+    if (type != "voice" && type != "pref" && type != "msg" && type != "internet" && type.rfind("x-", 0) != 0) return type;
   return "";
 }
 

@@ -1,0 +1,283 @@
+// mibo-menu and mibo-phone run as a user runs them, on a menu folder that the
+// real Menu program then shows: import with its backup and its refusal of a
+// bad line, add, remove and move, the desktop's applications with their theme
+// icons, the phone book from vCard and CSV, and the refusal to write while
+// the folder's lock is held.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "commands/icon_theme.h"
+#include "formats/whf_file.h"
+#include "platform/file_lock.h"
+#include "tests/menu/menu_run.h"
+
+namespace menu_test {
+namespace {
+
+class TextCommands : public MenuRun {
+ protected:
+  // A command on the drive's menu folder; env before it, args after --menu-dir.
+  RunResult tool(const std::string& program, const std::string& args, const std::string& env = "") {
+    fs::path out = root_ / "tool.out", err = root_ / "tool.err";
+    std::string command = "MIBO_DRIVES='C=" + drive().string() + ";Z=/' " + env + " '" + program + "' --menu-dir '" +
+                          drive().string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    RunResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<uint8_t> o = read_bytes(out), e = read_bytes(err);
+    result.out.assign(o.begin(), o.end());
+    result.err.assign(e.begin(), e.end());
+    return result;
+  }
+  RunResult menu_tool(const std::string& args, const std::string& env = "") { return tool(MIBO_MENU, args, env); }
+  RunResult phone_tool(const std::string& args) { return tool(MIBO_PHONE, args); }
+  void write_text(const std::string& name, const std::string& text) { write_bytes(root_ / name, text.data(), text.size()); }
+  std::string text_file(const std::string& name) { return (root_ / name).string(); }
+};
+
+TEST_F(TextCommands, ImportReplacesTheMenuKeepsTheOldOneAndTakesNothingFromABadText) {
+  write_package(3);
+  std::vector<uint8_t> before = read_bytes(file("mibo.def"));
+  RunResult exported = menu_tool("export " + text_file("menu.txt"));
+  ASSERT_EQ(exported.status, 0) << exported.err;
+
+  // The export read back gives the same bytes.
+  ASSERT_EQ(menu_tool("import " + text_file("menu.txt")).status, 0);
+  EXPECT_EQ(read_bytes(file("mibo.def")), before);
+
+  std::vector<uint8_t> exported_bytes = read_bytes(root_ / "menu.txt");
+  std::string text(exported_bytes.begin(), exported_bytes.end());
+  size_t at = text.find("title = ITEM02");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 14, "title = 둘째 Two");
+  write_text("edited.txt", text);
+  RunResult imported = menu_tool("import " + text_file("edited.txt"));
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(read_bytes(file("mibo.bak")), before);
+  RunResult listed = menu_tool("list");
+  EXPECT_NE(listed.out.find("2\t둘째 Two\tc:\\\tnoprog\ticon 2\n"), std::string::npos) << listed.out;
+
+  // A bad line: its message names the file and the line, nothing changes.
+  std::vector<uint8_t> edited = read_bytes(file("mibo.def"));
+  const std::string title = "title = 둘째 Two";
+  text.replace(text.find(title), title.size(), "title = 둘째 Two 2와3");
+  write_text("bad.txt", text + "\n[item 4]\nicon = many\n");
+  RunResult bad = menu_tool("import " + text_file("bad.txt"));
+  EXPECT_EQ(bad.status, 1);
+  int title_line = 1 + int(std::count(text.begin(), text.begin() + long(text.find("title = 둘째")), '\n'));
+  int icon_line = 1 + int(std::count(text.begin(), text.end(), '\n')) + 2;
+  EXPECT_EQ(bad.err, "mibo-menu: " + text_file("bad.txt") + ":" + std::to_string(title_line) +
+                         ": title \"둘째 Two 2와3\": 13 bytes, over the 12 the field holds\n"
+                         "mibo-menu: " + text_file("bad.txt") + ":" + std::to_string(icon_line) +
+                         ": icon \"many\" is not an icon number\n");
+  EXPECT_EQ(read_bytes(file("mibo.def")), edited);
+  EXPECT_EQ(read_bytes(file("mibo.bak")), before);
+}
+
+TEST_F(TextCommands, AddRemoveAndMoveAsTheMenuDoes) {
+  write_back_picture();
+  write_icon_library(30);
+  write_menu_def({program_item("ONE", 1), group_item("GROUP", 2, 1), program_item("THREE", 3)},
+                 {{}, {program_item("INSIDE", 4)}}, 2);
+  fs::path png = root_ / "red.png";
+  Picture red;
+  red.width = red.height = 64;
+  red.pixels.assign(64 * 64, Rgba{255, 85, 85, 255});  // light red of the palette
+  std::string error;
+  ASSERT_TRUE(write_png(png.string(), red, &error)) << error;
+
+  EXPECT_EQ(menu_tool("add --title 넷 --workdir 'C:\\' --program edit --icon-png " + png.string()).out, "added 4\n");
+  EXPECT_EQ(menu_tool("add --title 안에 --workdir 'C:\\' --program x --group 2 --icon 7").out, "added 2.2\n");
+  std::vector<IndexedPicture> icons;
+  ASSERT_TRUE(read_icon_library(file("miboicon.whf").string(), &icons, &error)) << error;
+  ASSERT_EQ(icons.size(), 31u);
+  EXPECT_EQ(icons[30].colours, std::vector<uint8_t>(64 * 64, 12));  // icon 31
+
+  EXPECT_EQ(menu_tool("move 2 4").status, 0);  // the group goes to the end with its members
+  EXPECT_EQ(menu_tool("move 4.2 4.1").status, 0);
+  EXPECT_EQ(menu_tool("list").out,
+            "1\tONE\tc:\\\tnoprog\ticon 1\n2\tTHREE\tc:\\\tnoprog\ticon 3\n3\t넷\tC:\\\tedit\ticon 31\n"
+            "4\tGROUP\t[group of 2]\t\ticon 2\n4.1\t안에\tC:\\\tx\ticon 7\n4.2\tINSIDE\tc:\\\tnoprog\ticon 4\n");
+  EXPECT_EQ(read_bytes(file("mibo.def"))[4], 4);  // the group to reopen followed its group
+  EXPECT_EQ(menu_tool("remove 1").status, 0);
+  EXPECT_EQ(menu_tool("remove 3.1").status, 0);
+  EXPECT_EQ(menu_tool("list").out,
+            "1\tTHREE\tc:\\\tnoprog\ticon 3\n2\t넷\tC:\\\tedit\ticon 31\n3\tGROUP\t[group of 1]\t\ticon 2\n"
+            "3.1\tINSIDE\tc:\\\tnoprog\ticon 4\n");
+
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"add --title 가나다라마바사 --workdir C: --program x", 1,
+       "mibo-menu: --title \"가나다라마바사\": 14 bytes, over the 12 the field holds\n"},
+      {"add --title x --workdir C: --program x --group 1", 1, "mibo-menu: --group 1: there is no group 1\n"},
+      {"remove 9", 1, "mibo-menu: there is no item 9 (the menu has 3 items)\n"},
+      {"move 1 3.1", 1, "mibo-menu: move works at the top level or inside one group: 1 and 3.1 are not alike\n"},
+      {"remove 21", 64, "mibo-menu: \"21\" is no item number (1-20, or G.M in group G) (mibo-menu --help)\n"},
+      {"frobnicate", 64, "mibo-menu: unknown command frobnicate (mibo-menu --help)\n"},
+  };
+  std::vector<uint8_t> kept = read_bytes(file("mibo.def"));
+  for (const Case& c : cases) {
+    RunResult r = menu_tool(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, c.message) << c.args;
+  }
+  EXPECT_EQ(read_bytes(file("mibo.def")), kept);
+}
+
+TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKilled) {
+  write_package(2);
+  std::vector<uint8_t> before = read_bytes(file("mibo.def"));
+  // A holder of the lock as the Menu program holds it: flock on mibo.lck.
+  pid_t holder = fork();
+  if (holder == 0) {
+    execlp("flock", "flock", "-o", file("mibo.lck").c_str(), "sleep", "30", nullptr);
+    _exit(127);
+  }
+  for (int tries = 0; tries < 200; tries++) {
+    int descriptor = -1;
+    if (take_file_lock(file("mibo.lck").c_str(), &descriptor) == FileLock::held_elsewhere) break;
+    close(descriptor);
+    usleep(10000);
+  }
+  for (const char* args : {"remove 1", "move 1 2", "add --title a --workdir b --program c", "import /dev/null"}) {
+    RunResult r = menu_tool(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.err.find("a Menu program is running on " + drive().string()), std::string::npos) << r.err;
+  }
+  RunResult phone = phone_tool("add 홍길동 1234");
+  EXPECT_EQ(phone.status, 1);
+  EXPECT_NE(phone.err.find("a Menu program is running"), std::string::npos) << phone.err;
+  EXPECT_EQ(menu_tool("list").status, 0);  // reading goes on
+  EXPECT_EQ(read_bytes(file("mibo.def")), before);
+  EXPECT_FALSE(fs::exists(file("mibophon.dat")));
+
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(menu_tool("remove 1").status, 0);
+  EXPECT_EQ(phone_tool("add 홍길동 1234").status, 0);
+}
+
+TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {
+  const char* entries[] = {"/usr/share/applications/debian-xterm.desktop", "/usr/share/applications/htop.desktop",
+                           "/usr/share/applications/l3afpad.desktop"};
+  for (const char* entry : entries)
+    if (!fs::exists(entry)) GTEST_SKIP() << entry << " is not installed (tools/debian-packages.txt)";
+  write_back_picture();
+  write_icon_library(30);
+  write_menu_def({});
+  write_options(1, 3);
+  RunResult r = menu_tool(std::string("import-desktop ") + entries[0] + " " + entries[1] + " " + entries[2],
+                          "MIBO_TERMINAL= MIBO_ICON_THEME= PATH=/usr/bin:/bin");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "added 3 items\n");
+  EXPECT_EQ(menu_tool("list").out,
+            "1\tXTerm\tZ:\\usr\\bin\tZ:\\usr\\bin\\xterm\ticon 31\n"
+            "2\tHtop\tZ:\\usr\\bin\tZ:\\usr\\bin\\x-terminal-emulator -e htop\ticon 32\n"
+            "3\tL3afpad\tZ:\\usr\\bin\tZ:\\usr\\bin\\l3afpad\ticon 33\n");
+
+  // Each icon is the theme's picture through png2icon's converter: the PNG
+  // itself, and the SVG icons drawn at 64 x 64 first.
+  std::vector<IndexedPicture> icons;
+  std::string error;
+  ASSERT_TRUE(read_icon_library(file("miboicon.whf").string(), &icons, &error)) << error;
+  ASSERT_EQ(icons.size(), 33u);
+  EXPECT_EQ(find_theme_icon("l3afpad", ""), "/usr/share/icons/hicolor/64x64/apps/l3afpad.png");
+  EXPECT_EQ(find_theme_icon("htop", ""), "/usr/share/icons/hicolor/scalable/apps/htop.svg");
+  const char* theme_files[] = {"/usr/share/icons/hicolor/scalable/apps/mini.xterm.svg",
+                               "/usr/share/icons/hicolor/scalable/apps/htop.svg",
+                               "/usr/share/icons/hicolor/64x64/apps/l3afpad.png"};
+  for (int i = 0; i < 3; i++) {
+    std::string png = theme_files[i];
+    if (png.ends_with(".svg")) {
+      png = (root_ / ("icon" + std::to_string(i) + ".png")).string();
+      ASSERT_EQ(std::system(("rsvg-convert -w 64 -h 64 -o '" + png + "' " + theme_files[i]).c_str()), 0);
+    }
+    IndexedPicture expected;
+    ASSERT_TRUE(png_to_icon(png, Dither::pattern, &expected, &error)) << error;
+    int differing = 0;
+    for (size_t p = 0; p < expected.colours.size(); p++) differing += expected.colours[p] != icons[30 + i].colours[p];
+    EXPECT_LE(differing, 8) << theme_files[i];  // rsvg-convert may round an edge pixel differently
+    for (uint8_t colour : icons[30 + i].colours) ASSERT_LT(colour, 16);
+  }
+
+  // The menu shows them: each box holds its icon from the library.
+  RunResult shown = run("snap desktop.png\nkey Esc\nkey y\n");
+  ASSERT_EQ(shown.status, 119) << shown.err;
+  Screen screen = snap("desktop.png");
+  ASSERT_TRUE(screen.valid());
+  for (int k = 2; k <= 3; k++) {
+    int differing = 0;
+    for (int y = 0; y < 64; y++)
+      for (int x = 0; x < 64; x++) differing += screen.at(box_x(k) + 24 + x, box_y(k) + 4 + y) != icons[29 + k].at(x, y);
+    EXPECT_EQ(differing, 0) << "box " << k;
+  }
+}
+
+TEST_F(TextCommands, DesktopEntriesTakeWhatFitsAndSayWhatTheyLeftOut) {
+  write_icon_library(30);
+  write_programs(17);
+  fs::path folder = root_ / "applications";
+  fs::create_directory(folder);
+  auto entry = [&](const std::string& name, const std::string& keys) {
+    std::ofstream(folder / (name + ".desktop")) << "[Desktop Entry]\nType=Application\n" << keys;
+  };
+  entry("a-long", "Name=Long\nName[ko]=아주긴프로그램이름\nExec=/bin/true %U\nPath=/tmp\n");
+  entry("b-hidden", "Name=Hidden\nExec=/bin/true\nNoDisplay=true\n");
+  entry("c-other", "Name=Other\nExec=/bin/true\nOnlyShowIn=KDE;\n");
+  entry("d-too-long", "Name=TooLong\nExec=/bin/true " + std::string(40, 'x') + "\n");
+  entry("e-missing", "Name=Missing\nExec=no-such-program-here\n");
+  entry("f-sh", "Name=Shell\nExec=sh -c true\nTerminal=true\n");
+  entry("g-emoji", "Name=웃음😀\nExec=/bin/true\n");
+  entry("h-late", "Name=Late\nExec=/bin/true\n");
+  entry("i-later", "Name=Later\nExec=/bin/true\n");
+  entry("j-last", "Name=Last\nExec=/bin/true\n");
+  RunResult r = menu_tool("import-desktop " + folder.string(), "MIBO_TERMINAL='xterm -e' PATH=/usr/bin:/bin XDG_CURRENT_DESKTOP=XFCE");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string f = folder.string() + "/";
+  EXPECT_EQ(r.err,
+            "mibo-menu: " + f + "a-long.desktop: the title \"아주긴프로그램이름\" is cut to \"아주긴프로그\" (12 bytes)\n"
+            "mibo-menu: " + f + "d-too-long.desktop: skipped: the program line \"Z:\\bin\\true " + std::string(40, 'x') +
+            "\" is over the 40 bytes an item holds\n"
+            "mibo-menu: " + f + "e-missing.desktop: skipped: the program no-such-program-here is not installed\n"
+            "mibo-menu: " + f + "g-emoji.desktop: skipped: the title \"웃음😀\": '😀' (U+1F600) has no Johab code\n"
+            "mibo-menu: the menu holds 20 items; left out: Later (i-later.desktop), Last (j-last.desktop)\n");
+  RunResult listed = menu_tool("list");
+  EXPECT_NE(listed.out.find("18\t아주긴프로그\tZ:\\tmp\tZ:\\bin\\true\ticon 0\n"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("19\tShell\tZ:\\usr\\bin\tZ:\\usr\\bin\\xterm -e sh -c true\ticon 0\n"), std::string::npos)
+      << listed.out;
+}
+
+TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
+  RunResult vcard = phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf");
+  ASSERT_EQ(vcard.status, 0) << vcard.err;
+  EXPECT_EQ(vcard.out, "added 5 entries\n");
+  ASSERT_EQ(phone_tool(std::string("import ") + FIXTURES + "/contacts.csv").status, 0);
+  EXPECT_EQ(phone_tool("list").out,
+            "1\tFrank Dawson\t555-0100\n2\tKim, Young\t010-1234-5678\n3\t김영희 직장\t+1-919-676-9515\n"
+            "4\t김영희 팩스\t+1-919-676-9564\n5\t이순신\t123,456\n6\t홍길동\t02-555-5555\n"
+            "7\t홍길동 집\t+82-2-555-5555\n8\t홍길동 휴대폰\t+82-10-1234-5678\n");
+  std::vector<uint8_t> book = read_bytes(file("mibophon.dat"));
+  ASSERT_EQ(book.size(), 5u + 8 * 42);
+  EXPECT_EQ(std::vector<uint8_t>(book.begin(), book.begin() + 5), (std::vector<uint8_t>{5, 1, 1, 8, 0}));
+
+  // The book's own text round-trips it; a bad row adds nothing.
+  ASSERT_EQ(phone_tool("export " + text_file("book.txt")).status, 0);
+  ASSERT_EQ(phone_tool("remove 2").status, 0);
+  ASSERT_EQ(phone_tool("import " + text_file("book.txt")).status, 0);
+  EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
+  write_text("bad.csv", "name,number\n새사람,1\n가나다라마바사아자차,2\n");
+  RunResult bad = phone_tool("import " + text_file("bad.csv"));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "mibo-phone: " + text_file("bad.csv") +
+                         ":3: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds\n");
+  EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
+  ASSERT_EQ(phone_tool("export --format csv " + text_file("out.dat")).status, 0);
+  EXPECT_EQ(read_bytes(root_ / "out.dat").size() > 20, true);
+}
+
+}  // namespace
+}  // namespace menu_test
