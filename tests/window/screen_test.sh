@@ -11,7 +11,7 @@ probe=$1
 compare=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xwd xwininfo; do
+for tool in Xvfb xdotool xwd xwininfo xprop; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -145,6 +145,26 @@ stop_probe
 start_probe MIBO_SCALE=1 MIBO_ADAPTER=ega MIBO_ASPECT=square
 shows "-id $window" ega.png 1 0 0 480 || fail "the EGA picture square: $(cat "$work/compare.out")"
 stop_probe
+
+# The same under a window manager, where one is installed: it is asked for
+# full screen and gives it.
+if command -v openbox >/dev/null 2>&1; then
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start"
+  start_probe MIBO_SCALE=2
+  before=$(geometry)
+  timeout 10 xdotool key alt+Return || fail "xdotool key alt+Return under openbox"
+  shows -root vga.png 2 320 60 480 || fail "full screen under openbox: $(cat "$work/compare.out")"
+  timeout 10 xdotool key alt+Return || fail "xdotool key alt+Return under openbox, back"
+  wait_for '[ "$(geometry)" = "$before" ]' || fail "under openbox the window came back at $(geometry), not $before"
+  stop_probe
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+else
+  echo "no window manager installed (openbox): full screen tried without one only"
+fi
 
 # A setting that means nothing stops the start with a message.
 MIBO_ASPECT=wide "$probe" "$work/bad.log" 2>"$work/bad.err" && fail "MIBO_ASPECT=wide started"
