@@ -314,7 +314,8 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
   if (!write_menu_image(def, imported.image, &error)) return complain(error);
   if (imported.has_options && !write_menu_options(in_folder(*menu, OPTIONS_FILE_NAME), imported.options, &error))
     return complain(error);
-  printf("imported %d items\n", menu_image_count(imported.image));
+  int items = menu_image_count(imported.image);
+  printf("imported %d item%s\n", items, items == 1 ? "" : "s");
   return STATUS_OK;
 }
 
@@ -334,7 +335,7 @@ int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
   int added = import_desktop_entries(args, &import);
   if (added < 0) return STATUS_PROBLEM;
   if (added > 0 && !save_menu(*menu)) return STATUS_PROBLEM;
-  printf("added %d items\n", added);
+  printf("added %d item%s\n", added, added == 1 ? "" : "s");
   return STATUS_OK;
 }
 

@@ -154,7 +154,8 @@ int command_import(Book* book, const std::vector<std::string>& args) {
     book->image.entries.insert(book->image.entries.end(), added.begin(), added.end());
   }
   if (!save_book(book)) return STATUS_PROBLEM;
-  printf("%s %zu entries\n", format == "txt" ? "the book now has" : "added", format == "txt" ? book->image.entries.size() : added.size());
+  size_t count = format == "txt" ? book->image.entries.size() : added.size();
+  printf("%s %zu entr%s\n", format == "txt" ? "the book now has" : "added", count, count == 1 ? "y" : "ies");
   return STATUS_OK;
 }
 

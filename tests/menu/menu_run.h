@@ -161,10 +161,14 @@ class MenuRun : public ::testing::Test {
   RunResult run(const std::string& script, const std::string& env = "", const std::string& program = MIBOMAIN) {
     fs::path script_path = root_ / "script.txt";
     std::ofstream(script_path, std::ios::binary) << script;
+    return run_shell("cd '" + drive().string() + "' && MIBO_HOST=script MIBO_SCRIPT='" + script_path.string() +
+                     "' MIBO_DRIVES='C=" + drive().string() + "' " + env + " '" + program + "'");
+  }
+
+  // Runs a shell command line, its output and errors caught.
+  RunResult run_shell(const std::string& command_line) {
     fs::path out = root_ / "out.txt", err = root_ / "err.txt";
-    std::string command = "cd '" + drive().string() + "' && MIBO_HOST=script MIBO_SCRIPT='" + script_path.string() +
-                          "' MIBO_DRIVES='C=" + drive().string() + "' " + env + " '" + program + "' >'" +
-                          out.string() + "' 2>'" + err.string() + "'";
+    std::string command = command_line + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     RunResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -18,16 +18,8 @@ class TextCommands : public MenuRun {
  protected:
   // A command on the drive's menu folder; env before it, args after --menu-dir.
   RunResult tool(const std::string& program, const std::string& args, const std::string& env = "") {
-    fs::path out = root_ / "tool.out", err = root_ / "tool.err";
-    std::string command = "MIBO_DRIVES='C=" + drive().string() + ";Z=/' " + env + " '" + program + "' --menu-dir '" +
-                          drive().string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(command.c_str());
-    RunResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::vector<uint8_t> o = read_bytes(out), e = read_bytes(err);
-    result.out.assign(o.begin(), o.end());
-    result.err.assign(e.begin(), e.end());
-    return result;
+    return run_shell("MIBO_DRIVES='C=" + drive().string() + ";Z=/' " + env + " '" + program + "' --menu-dir '" +
+                     drive().string() + "' " + args);
   }
   RunResult menu_tool(const std::string& args, const std::string& env = "") { return tool(MIBO_MENU, args, env); }
   RunResult phone_tool(const std::string& args) { return tool(MIBO_PHONE, args); }
@@ -158,6 +150,22 @@ TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKil
   waitpid(holder, nullptr, 0);
   EXPECT_EQ(menu_tool("remove 1").status, 0);
   EXPECT_EQ(phone_tool("add 홍길동 1234").status, 0);
+}
+
+TEST_F(TextCommands, AProgramTheMenuStartsDoesNotKeepItsLock) {
+  write_back_picture();
+  write_icon_library(30);
+  write_options(1, 3);
+  // The started program looks at the lock from where the menu ran.
+  std::ofstream(file("check")) << "#!/bin/sh\nflock -n mibo.lck echo free >started.txt || echo held >started.txt\n";
+  fs::permissions(file("check"), fs::perms::owner_all);
+  MenuItem item = program_item("CHECK", 1);
+  std::strcpy(item.program, "check");
+  write_menu_def({item});
+  RunResult r = run("key Enter\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<uint8_t> started = read_bytes(file("started.txt"));
+  EXPECT_EQ(std::string(started.begin(), started.end()), "free\n");
 }
 
 TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {

@@ -1,0 +1,73 @@
+#!/bin/sh
+# The real Menu program in a window (under an X server of its own) holds the
+# lock of its folder: mibo-menu and mibo-phone refuse to write while it runs,
+# and write again once it has been killed. Every wait is bounded; the X server
+# and the menu are stopped whatever happens.
+# Arguments: mibomain mibo-menu mibo-phone PACKAGE_DIR
+set -u
+mibomain=$1
+menu_tool=$2
+phone_tool=$3
+package=$4
+
+for tool in Xvfb flock; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+menu_pid=""
+cleanup() {
+  [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/menu.err" ] && sed 's/^/  menu: /' "$work/menu.err"
+  exit 1
+}
+
+wait_for() {
+  tries=0
+  until eval "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 200 ] && return 1
+    sleep 0.05
+  done
+}
+
+folder="$work/c/mibo"
+mkdir -p "$folder"
+for f in mibo.def miboback.whf miboicon.whf mibooptn.dat mibophon.dat; do cp "$package/$f" "$folder/"; done
+MIBO_DRIVES="C=$work/c;Z=/"
+export MIBO_DRIVES
+unset MIBO_HOST MIBO_SCRIPT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+(cd "$folder" && exec env SDL_AUDIODRIVER=dummy "$mibomain") 2>"$work/menu.err" &
+menu_pid=$!
+wait_for '! flock -n "$folder/mibo.lck" true 2>/dev/null' || fail "the running menu holds no lock on mibo.lck"
+
+before=$(cksum <"$folder/mibo.def")
+"$menu_tool" --menu-dir "$folder" add --title x --workdir 'C:\' --program x 2>"$work/err" && fail "mibo-menu wrote beside the running menu"
+grep -q "a Menu program is running on $folder" "$work/err" || fail "mibo-menu said: $(cat "$work/err")"
+"$phone_tool" --menu-dir "$folder" add 홍길동 1234 2>"$work/err" && fail "mibo-phone wrote beside the running menu"
+grep -q "a Menu program is running" "$work/err" || fail "mibo-phone said: $(cat "$work/err")"
+[ "$(cksum <"$folder/mibo.def")" = "$before" ] || fail "mibo.def changed under the running menu"
+"$menu_tool" --menu-dir "$folder" list >/dev/null || fail "list refused beside the running menu"
+
+kill -9 "$menu_pid"
+wait "$menu_pid" 2>/dev/null
+menu_pid=""
+"$menu_tool" --menu-dir "$folder" add --title x --workdir 'C:\' --program x >/dev/null || fail "mibo-menu refused after the menu was killed"
+"$phone_tool" --menu-dir "$folder" add 홍길동 1234 || fail "mibo-phone refused after the menu was killed"
+echo "PASS"
