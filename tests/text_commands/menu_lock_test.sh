@@ -9,6 +9,7 @@ mibomain=$1
 menu_tool=$2
 phone_tool=$3
 package=$4
+. "$(cd "$(dirname "$0")/.." && pwd)/support/xvfb.sh"
 
 for tool in Xvfb flock; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -31,15 +32,6 @@ fail() {
   exit 1
 }
 
-wait_for() {
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && return 1
-    sleep 0.05
-  done
-}
-
 folder="$work/c/mibo"
 mkdir -p "$folder"
 for f in mibo.def miboback.whf miboicon.whf mibooptn.dat mibophon.dat; do cp "$package/$f" "$folder/"; done
@@ -47,11 +39,7 @@ MIBO_DRIVES="C=$work/c;Z=/"
 export MIBO_DRIVES
 unset MIBO_HOST MIBO_SCRIPT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
 
 (cd "$folder" && exec env SDL_AUDIODRIVER=dummy "$mibomain") 2>"$work/menu.err" &
 menu_pid=$!
