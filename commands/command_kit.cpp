@@ -35,7 +35,8 @@ int read_command_line(int argc, char** argv, const char* help, const std::vector
   }
   size_t at = 0;
   while (at < args.size() && args[at].rfind("--", 0) == 0) {
-    if (args[at] != "--menu-dir" || at + 1 == args.size()) return usage("unknown option " + args[at]);
+    if (args[at] != "--menu-dir") return usage("unknown option " + args[at]);
+    if (at + 1 == args.size()) return usage("--menu-dir needs a FOLDER");
     line->folder = args[at + 1];
     at += 2;
   }
@@ -48,7 +49,11 @@ int read_command_line(int argc, char** argv, const char* help, const std::vector
 }
 
 int complain_all(const std::string& file, const std::vector<std::string>& problems) {
-  for (const std::string& problem : problems) complain(file + ":" + problem);
+  // A file that is no text at all (a picture given by mistake) would give a
+  // message for each of its lines.
+  constexpr size_t SHOWN = 20;
+  for (size_t i = 0; i < problems.size() && i < SHOWN; i++) complain(file + ":" + problems[i]);
+  if (problems.size() > SHOWN) complain(file + ": " + std::to_string(problems.size() - SHOWN) + " more problems");
   return STATUS_PROBLEM;
 }
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "hangul/johab_text.h"
-#include "formats/menu_records.h"
+#include "formats/menu_image.h"
+#include "formats/phone_image.h"
 
 namespace {
 
@@ -40,19 +41,11 @@ MenuItem group(int icon, const char* title, int members) {
   return item;
 }
 
-// The whole of mibo.def: header, top-level table, 20 group blocks.
-struct MenuDefinition {
-  MenuFileHeader header{1, 5, 0, 0, 0};
-  MenuItem items[MAX_TOP_ITEMS] = {};
-  MenuItem blocks[MAX_TOP_ITEMS][MAX_GROUP_ITEMS] = {};
-};
-static_assert(sizeof(MenuDefinition) == MENU_FILE_SIZE, "mibo.def is 18187 bytes");
-
+// Writes a package file through the formats' one writer.
 bool write_bytes(const std::filesystem::path& file, const void* data, size_t size) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(static_cast<const char*>(data), std::streamsize(size));
-  if (!out) fprintf(stderr, "make_menu_data: %s cannot be written\n", file.string().c_str());
-  return bool(out);
+  std::string error;
+  if (!replace_file(file.string(), data, size, &error)) fprintf(stderr, "make_menu_data: %s\n", error.c_str());
+  return error.empty();
 }
 
 }  // namespace
@@ -66,28 +59,28 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directories(out / "demo", ignored);
 
-  static MenuDefinition fresh;
-  MenuOptions options;
-  memset(&options, 0, sizeof options);
-  options.popup_mode = 1;
-  options.frame_style = 3;
-  const uint8_t phone_book[5] = {5, 1, 1, 0, 0};  // format bytes, COM2, no entries
+  static MenuImage fresh;
+  fresh_menu_image(&fresh);
+  const MenuOptions options = fresh_menu_options();
 
   // The demo: host programs named as DOS paths on drive Z:, which stands for
   // the host's root, started in C:\.
-  static MenuDefinition demo;
-  demo.items[0] = program(ICON_TERMINAL, "터미널"_johab, "c:\\", "z:\\bin\\bash");
-  demo.items[1] = program(ICON_MONITOR, "시스템감시"_johab, "c:\\", "z:\\usr\\bin\\top");
-  demo.items[2] = program(ICON_EDITOR, "편집기"_johab, "c:\\", "z:\\usr\\bin\\nano");
-  demo.items[3] = group(ICON_FOLDER, "도구"_johab, 3);
+  static MenuImage demo;
+  fresh_menu_image(&demo);
+  demo.table[0] = program(ICON_TERMINAL, "터미널"_johab, "c:\\", "z:\\bin\\bash");
+  demo.table[1] = program(ICON_MONITOR, "시스템감시"_johab, "c:\\", "z:\\usr\\bin\\top");
+  demo.table[2] = program(ICON_EDITOR, "편집기"_johab, "c:\\", "z:\\usr\\bin\\nano");
+  demo.table[3] = group(ICON_FOLDER, "도구"_johab, 3);
   demo.blocks[3][0] = program(ICON_CALCULATOR, "계산기"_johab, "c:\\", "z:\\usr\\bin\\bc -q");
   demo.blocks[3][1] = program(ICON_PYTHON, "파이썬"_johab, "c:\\", "z:\\usr\\bin\\python3");
   demo.blocks[3][2] = program(ICON_HELP, "안내"_johab, "c:\\", "z:\\usr\\bin\\less /etc/os-release");
   demo.header.item_count = 4;
 
+  std::string error;
   bool ok = write_bytes(out / MENU_FILE_NAME, &fresh, sizeof fresh) &&
             write_bytes(out / OPTIONS_FILE_NAME, &options, sizeof options) &&
-            write_bytes(out / "mibophon.dat", phone_book, sizeof phone_book) &&
+            write_phone_image((out / PHONE_BOOK_FILE_NAME).string(), PhoneBookImage{}, &error) &&
             write_bytes(out / "demo" / MENU_FILE_NAME, &demo, sizeof demo);
+  if (!error.empty()) fprintf(stderr, "make_menu_data: %s\n", error.c_str());
   return ok ? 0 : 1;
 }
