@@ -103,7 +103,8 @@ bool check_device(const char* value, std::string* why) {
 bool check_drive_map(const char* value, std::string* why);
 
 const std::vector<Setting> SETTINGS = {
-    {"MIBO_DRIVES", nullptr, "LETTER=FOLDER;...", "the [drives] of the file, else C:, D: and Z: below",
+    {"MIBO_DRIVES", nullptr, "LETTER=FOLDER;...",
+     "the [drives] of the file, else C=$XDG_DATA_HOME/mibo/c;D=$HOME;Z=/",
      "the DOS drives and the host folders they are", check_drive_map},
     {"MIBO_HOST", nullptr, "window or script", "window", "the host the PC runs on", check_host},
     {"MIBO_SCRIPT", nullptr, "FILE", "none", "the script the script host runs", nullptr},
@@ -149,6 +150,11 @@ const Setting* setting_named(const char* variable) {
   for (const Setting& setting : SETTINGS)
     if (std::strcmp(setting.variable, variable) == 0) return &setting;
   return nullptr;
+}
+
+bool host_file_exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
 }
 
 bool is_folder(const std::string& path) {
@@ -256,7 +262,7 @@ void take_drive(FileReading* reading, const char* name, const std::string& value
   std::string said = std::string(name) + " = " + echo(value);
   if (folder.empty() || folder[0] != '/') return note_error(reading, said + ": not a full path (/... or ~/...)");
   if (folder.find(';') != std::string::npos) return note_error(reading, said + ": a folder name with ';'");
-  if (!is_folder(folder)) return note_error(reading, said + ": no such folder");
+  if (!is_folder(folder)) return note_error(reading, said + (host_file_exists(folder) ? ": not a folder" : ": no such folder"));
   char upper = name[0] >= 'a' ? char(name[0] - 'a' + 'A') : name[0];
   if (!reading->drives.empty()) reading->drives += ';';
   reading->drives += std::string(1, upper) + "=" + folder;
