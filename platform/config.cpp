@@ -275,7 +275,8 @@ void take_setting(FileReading* reading, const char* name, const std::string& val
     std::string why;
     if (setting.check != nullptr && !setting.check(value.c_str(), &why))
       return note_error(reading, std::string(setting.key) + " = " + echo(value) + ": " + why);
-    reading->values.emplace_back(setting.variable, value);
+    std::erase_if(reading->values, [&](const auto& taken) { return taken.first == setting.variable; });
+    reading->values.emplace_back(setting.variable, value);  // a later line wins
     return;
   }
   note_error(reading, "\"" + echo(name) + "\" is not a setting of [mibo]");
