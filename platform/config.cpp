@@ -72,7 +72,7 @@ bool check_far_heap(const char* value, std::string* why) {
 
 bool check_flag(const char* value, std::string* why) {
   if (one_of(value, {"1", "yes", "true", "on", "0", "no", "false", "off"})) return true;
-  *why = "neither yes nor no (yes, no, on, off, true, false, 1, 0)";
+  *why = "neither on nor off (on, off, yes, no, true, false, 1, 0)";
   return false;
 }
 
@@ -85,6 +85,12 @@ bool check_adapter(const char* value, std::string* why) {
 bool check_mouse(const char* value, std::string* why) {
   if (one_of(value, {"driver", "none"})) return true;
   *why = "neither driver nor none";
+  return false;
+}
+
+bool check_aspect(const char* value, std::string* why) {
+  if (one_of(value, {"4:3", "square"})) return true;
+  *why = "not an aspect: 4:3 or square";
   return false;
 }
 
@@ -110,8 +116,9 @@ const std::vector<Setting> SETTINGS = {
     {"MIBO_SCRIPT", nullptr, "FILE", "none", "the script the script host runs", nullptr},
     {"MIBO_SCALE", "scale", "1 to 16", "the largest that fits the desktop",
      "the window's size, a multiple of 640 x 480", check_scale},
-    {"MIBO_FULLSCREEN", "fullscreen", "yes or no", "no", "whether the window opens full screen (Alt+Enter toggles)",
+    {"MIBO_FULLSCREEN", "fullscreen", "on or off", "off", "whether the window opens full screen (Alt+Enter toggles)",
      check_flag},
+    {"MIBO_ASPECT", "aspect", "4:3 or square", "4:3", "how an EGA screen's 350 lines are shown", check_aspect},
     {"MIBO_ADAPTER", "adapter", "vga, ega, cga or hercules", "vga", "the display adapter the PC has", check_adapter},
     {"MIBO_MOUSE", "mouse", "driver or none", "driver", "whether the PC has a mouse driver", check_mouse},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
