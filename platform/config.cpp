@@ -133,11 +133,7 @@ const std::vector<Setting> SETTINGS = {
      check_flag},
 };
 
-// At most ECHO_MAX characters of text, for a message.
-std::string echo(std::string_view text) {
-  if (text.size() <= ECHO_MAX) return std::string(text);
-  return std::string(text.substr(0, ECHO_MAX)) + "...";
-}
+std::string echo(std::string_view text) { return shown_in_message(text); }
 
 const char* environment_value(const char* variable) {
   const char* value = std::getenv(variable);
@@ -308,8 +304,9 @@ int take_line(void* user, const char* section, const char* name, const char* val
 bool read_file(const std::string& path, FileReading* reading) {
   if (path.empty()) return true;  // no home folder: no file
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  int found = stat(path.c_str(), &info);
+  if (found != 0 && errno == ENOENT) return true;
+  if (found != 0 || !S_ISREG(info.st_mode)) {
     std::fprintf(stderr, "%s: not a file that can be read\n", path.c_str());
     return false;
   }
@@ -389,6 +386,13 @@ void make_parent_folders(const std::string& path) {
 
 const std::vector<Setting>& settings_table() { return SETTINGS; }
 
+std::string shown_in_message(std::string_view text) {
+  std::string shown(text.substr(0, ECHO_MAX));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text.size() <= ECHO_MAX ? shown : shown + "...";
+}
+
 std::string config_path() {
   const char* named = environment_value("MIBO_CONFIG");
   if (named != nullptr) return named;
@@ -441,6 +445,10 @@ std::string default_drive_map() {
 }
 
 int config_write_default(const char* path) {
+  if (path == nullptr || path[0] != '/') {  // no home folder to put it in
+    errno = EINVAL;
+    return -1;
+  }
   struct stat info;
   if (lstat(path, &info) == 0) return 1;
   make_parent_folders(path);
