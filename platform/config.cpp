@@ -123,10 +123,10 @@ const std::vector<Setting> SETTINGS = {
     {"MIBO_MOUSE", "mouse", "driver or none", "driver", "whether the PC has a mouse driver", check_mouse},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
      check_far_heap},
-    {"MIBO_COM1", "com1", "a device", "nothing attached", "the tty of serial port COM1 (the modem)", check_device},
-    {"MIBO_COM2", "com2", "a device", "nothing attached", "the tty of serial port COM2", check_device},
-    {"MIBO_COM3", "com3", "a device", "nothing attached", "the tty of serial port COM3", check_device},
-    {"MIBO_COM4", "com4", "a device", "nothing attached", "the tty of serial port COM4", check_device},
+    {"MIBO_COM1", "com1", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM1 (the modem)", check_device},
+    {"MIBO_COM2", "com2", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM2", check_device},
+    {"MIBO_COM3", "com3", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM3", check_device},
+    {"MIBO_COM4", "com4", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM4", check_device},
     {"MIBO_DOS_RUNNER", "dos_runner", "a program", "none: only host programs start",
      "a DOS emulator to start DOS programs with", nullptr},
     {"MIBO_REPORT_FIRST_FRAME", nullptr, "0 or 1", "0", "stamp the first whole screen on standard error (benchmarks)",
@@ -375,10 +375,10 @@ std::string default_config_text() {
       "# folder must be there. Without any line here the drives are these:\n";
   for (const DriveEntry& entry : drive_map_of(default_drive_map()))
     text += std::string("# ") + entry.letter + " = " + entry.folder + "\n";
-  text += "\n[mibo]\n";
+  text += "\n[mibo]\n# Each key is the lower-case name of its MIBO_* variable.\n";
   for (const Setting& setting : SETTINGS) {
     if (setting.key == nullptr) continue;
-    text += std::string("# ") + setting.key + ": " + setting.description + ".\n";
+    text += std::string("\n# ") + setting.key + ": " + setting.description + ".\n";
     text += std::string("#   ") + setting.values + "; unset: " + setting.fallback + ".\n";
     text += std::string("# ") + setting.key + " =\n";
   }
