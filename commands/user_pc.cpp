@@ -1,0 +1,124 @@
+// The user's own PC: folders, drive map and the check of c:\mibo against the
+// installed diskette.
+#include "commands/user_pc.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dos.h"
+#include "setup/loader_record.h"
+
+namespace {
+
+const char* const PACKAGE_FILES[] = {"setup.exe",    "mibo.com",     "mibo.def",     "miboback.whf",
+                                     "miboicon.whf", "mibomain.ovl", "mibooptn.dat", "mibophon.dat"};
+// The programs, which an upgrade replaces; the other five are the user's.
+const char* const PROGRAM_FILES[] = {"setup.exe", "mibo.com", "mibomain.ovl"};
+
+bool is_folder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool is_file(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string parent_folder(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool read_whole(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The loader's bytes with its path record blanked, so that only its program
+// is compared.
+void blank_loader_record(std::string* bytes) {
+  size_t start = size_t(LOADER_RECORD_OFFSET);
+  size_t end = start + LOADER_DIRECTORY_MAX + LOADER_RECORD_EXTRA;
+  for (size_t i = start; i < end && i < bytes->size(); i++) (*bytes)[i] = 0;
+}
+
+bool same_program(const std::string& diskette_file, const std::string& installed_file, bool is_loader) {
+  std::string shipped, installed;
+  if (!read_whole(diskette_file, &shipped) || !read_whole(installed_file, &installed)) return false;
+  if (is_loader) {
+    blank_loader_record(&shipped);
+    blank_loader_record(&installed);
+  }
+  return shipped == installed;
+}
+
+}  // namespace
+
+bool find_installed_package(const std::string& command_path, InstalledPackage* package, std::string* error) {
+  std::string bin = parent_folder(command_path);
+  std::string prefix = parent_folder(bin);
+  const std::string diskettes[] = {prefix + "/share/mibo/diskette", prefix + "/diskette"};
+  const std::string installers[] = {bin + "/mibo-setup", bin + "/setup"};
+  package->diskette.clear();
+  package->installer.clear();
+  for (const std::string& folder : diskettes)
+    if (package->diskette.empty() && is_file(folder + "/setup.exe")) package->diskette = folder;
+  for (const std::string& program : installers)
+    if (package->installer.empty() && is_file(program) && access(program.c_str(), X_OK) == 0)
+      package->installer = program;
+  if (package->diskette.empty()) {
+    *error = "the package's diskette is not in " + diskettes[0];
+    return false;
+  }
+  if (package->installer.empty()) {
+    *error = "the Installer " + installers[0] + " is missing";
+    return false;
+  }
+  return true;
+}
+
+std::string user_pc_folder() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/mibo";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == 0) return "";
+  return std::string(home) + "/.local/share/mibo";
+}
+
+bool make_folders(const std::string& path) {
+  if (path.empty() || is_folder(path)) return !path.empty();
+  std::string parent = parent_folder(path);
+  if (parent != path && !is_folder(parent) && !make_folders(parent)) return false;
+  return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && is_folder(path));
+}
+
+std::string user_drive_map(const std::string& pc_folder) {
+  const char* map = std::getenv("MIBO_DRIVES");
+  if (map != nullptr && map[0] != 0) return map;
+  const char* home = std::getenv("HOME");
+  std::string home_folder = home != nullptr && home[0] != 0 ? home : "/";
+  return "C=" + pc_folder + "/c;D=" + home_folder + ";Z=/";
+}
+
+bool installation_needed(const std::string& diskette) {
+  dos_init();
+  for (const char* name : PACKAGE_FILES) {
+    std::string installed;
+    if (!dos_host_path((std::string("c:\\mibo\\") + name).c_str(), &installed) || !is_file(installed)) return true;
+  }
+  for (const char* name : PROGRAM_FILES) {
+    std::string installed;
+    dos_host_path((std::string("c:\\mibo\\") + name).c_str(), &installed);
+    if (!same_program(diskette + "/" + name, installed, std::string(name) == "mibo.com")) return true;
+  }
+  return false;
+}
