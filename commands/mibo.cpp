@@ -16,67 +16,49 @@
 #include <string>
 
 #include "commands/user_pc.h"
+#include "platform/config.h"
 #include "platform/dos.h"
-
-#ifndef MIBO_VERSION
-#define MIBO_VERSION "unknown"
-#endif
+#include "platform/program_options.h"
 
 namespace {
 
-// Exit statuses of a program that cannot start (as sysexits.h numbers them),
-// which collide neither with the loader's protocol nor the Installer's.
-constexpr int EXIT_USAGE = 64;
 constexpr int EXIT_FAILED = 1;
 // The Installer's: 0 installed, 2 installed but the start commands or the
 // loader's path could not be written.
 constexpr int INSTALLER_DONE = 0;
 constexpr int INSTALLER_INCOMPLETE = 2;
 
-const char USAGE[] =
-    "Usage: mibo [--help | --version]\n"
-    "\n"
+const ProgramHelp HELP = {
+    "mibo",
+    "[--help | --version]",
     "Starts the menu of mibo (미보) in a window, on a PC of your own.\n"
     "\n"
     "The first start makes that PC in $XDG_DATA_HOME/mibo (~/.local/share/mibo\n"
-    "when XDG_DATA_HOME is unset): drive C: is its folder c/. The Installer then\n"
-    "copies the package from the installed diskette (drive A:) into c:\\mibo; it\n"
-    "asks whether to add the start commands to c:\\autoexec.bat (y or n). Later\n"
-    "starts run the loader c:\\mibo\\mibo.com only, which starts the menu and\n"
-    "starts it again whenever a program chosen from it has ended. When the\n"
-    "installed programs differ from the diskette's (after an upgrade), they are\n"
-    "installed again; the menu, the options, the icons, the phone book and the\n"
-    "background picture of the PC are kept.\n"
+    "when XDG_DATA_HOME is unset), drive C: being its folder c/, and writes the\n"
+    "configuration file with every setting commented. The Installer then copies\n"
+    "the package from the installed diskette (drive A:) into c:\\mibo in the\n"
+    "window; it asks whether to add the start commands to c:\\autoexec.bat\n"
+    "(y or n). Later starts run the loader c:\\mibo\\mibo.com only, which starts\n"
+    "the menu, and starts it again whenever a program chosen from it has ended.\n"
+    "When the installed programs differ from the diskette's (after an upgrade),\n"
+    "they are installed again; the menu, the options, the icons, the phone book\n"
+    "and the background picture of the PC are kept.\n"
     "\n"
-    "Options:\n"
-    "  --help       show this text and exit\n"
-    "  --version    show the version and exit\n"
-    "\n"
-    "Drives of the PC: C: = $XDG_DATA_HOME/mibo/c, D: = your home folder and\n"
+    "The drives of the PC: C: = $XDG_DATA_HOME/mibo/c, D: = your home folder and\n"
     "Z: = the root folder, where the host's programs live, unless the [drives]\n"
-    "of the configuration file or MIBO_DRIVES (\"C=/folder;D=/other\") say else.\n"
-    "\n"
-    "Settings: the configuration file $XDG_CONFIG_HOME/mibo/mibo.conf\n"
-    "(~/.config/mibo/mibo.conf), written with every setting commented on the\n"
-    "first start; each setting is also the variable MIBO_ plus its name in\n"
-    "capitals, which wins over the file (MIBO_SCALE, MIBO_FULLSCREEN,\n"
-    "MIBO_DRIVES ...). MIBO_HOST=script with MIBO_SCRIPT=FILE runs without a\n"
-    "window, the input read from FILE. See mibo.conf(5).\n"
-    "\n"
-    "Files:\n"
-    "  $XDG_DATA_HOME/mibo/c/mibo/       the installed package and its data files\n"
-    "  $XDG_CONFIG_HOME/mibo/mibo.conf   the configuration file\n"
-    "  PREFIX/share/mibo/diskette/       the package's diskette\n"
-    "\n"
-    "Exit status:\n"
-    "  0    the menu was quit\n"
-    "  1    the package could not be installed or the menu could not start\n"
-    "  64   a wrong option\n"
-    "  69   no display to open a window on (set DISPLAY, or MIBO_HOST=script)\n"
-    "  78   a bad line in the configuration file or a bad setting\n"
-    "  other statuses are those of the menu program that ended abnormally\n"
-    "\n"
-    "See also: mibo-setup(1), mibo-path(1), mibo.conf(5).\n";
+    "of the configuration file or MIBO_DRIVES say otherwise. See mibo(1) and\n"
+    "mibo.conf(5).\n",
+    nullptr,
+    "  $XDG_DATA_HOME/mibo/c/mibo/\n"
+    "      the installed package and its data files (drive C: is .../mibo/c)\n"
+    "  PREFIX/share/mibo/diskette/\n"
+    "      the package's diskette, beside the folder bin/ of this command\n",
+    "  0   the menu was quit\n"
+    "  1   the package could not be installed, or the menu could not start\n"
+    "  69  no window can be opened (no display; set DISPLAY, or MIBO_HOST=script)\n"
+    "  126 and up: the status of a menu program that crashed or was killed\n",
+    true,
+};
 
 std::string own_path(const char* argv0) {
   char path[PATH_MAX];
@@ -156,18 +138,9 @@ int start_loader() {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    bool help = std::strcmp(argv[1], "--help") == 0, version = std::strcmp(argv[1], "--version") == 0;
-    if (argc == 2 && help) {
-      std::fputs(USAGE, stdout);
-      return 0;
-    }
-    if (argc == 2 && version) {
-      std::printf("mibo %s\n", MIBO_VERSION);
-      return 0;
-    }
-    const char* wrong = help || version ? argv[2] : argv[1];
-    std::fprintf(stderr, "mibo: unknown option or argument '%s'; mibo --help lists the options\n", wrong);
-    return EXIT_USAGE;
+    if (argc > 2) return refuse_argument(HELP.name, argv[2]);
+    if (int status = answer_help_or_version(argv[1], HELP); status >= 0) return status;
+    return refuse_argument(HELP.name, argv[1]);
   }
 
   InstalledPackage package;
@@ -185,13 +158,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mibo: cannot make %s/c: %s\n", pc_folder.c_str(), std::strerror(errno));
     return EXIT_FAILED;
   }
+  if (config_write_default(config_path().c_str()) < 0)
+    std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_path().c_str(), std::strerror(errno));
+  if (int status = config_load(HELP.name)) return status;
 
   // The Installer sees the diskette as A:, after the PC's own drives, so
-  // that it wins over an A: of the user's map.
-  std::string drives = user_drive_map(pc_folder);
-  setenv("MIBO_DRIVES", (drives + ";A=" + package.diskette).c_str(), 1);
+  // that it wins over an A: of the user's map. The loader and the menu read
+  // the map from the settings themselves.
+  const char* own_map = std::getenv("MIBO_DRIVES");
+  std::string kept_map = own_map != nullptr ? own_map : "";
+  setenv("MIBO_DRIVES", (drive_map_text() + ";A=" + package.diskette).c_str(), 1);
   int status = install_when_needed(package, pc_folder);
   if (status != 0) return status;
-  setenv("MIBO_DRIVES", drives.c_str(), 1);
+  if (own_map != nullptr)
+    setenv("MIBO_DRIVES", kept_map.c_str(), 1);
+  else
+    unsetenv("MIBO_DRIVES");
   return start_loader();
 }

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "platform/config.h"
 #include "platform/dos.h"
 #include "setup/loader_record.h"
 
@@ -86,14 +88,6 @@ bool find_installed_package(const std::string& command_path, InstalledPackage* p
   return true;
 }
 
-std::string user_pc_folder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/mibo";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == 0) return "";
-  return std::string(home) + "/.local/share/mibo";
-}
-
 bool make_folders(const std::string& path) {
   if (path.empty() || is_folder(path)) return !path.empty();
   std::string parent = parent_folder(path);
@@ -101,12 +95,17 @@ bool make_folders(const std::string& path) {
   return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && is_folder(path));
 }
 
-std::string user_drive_map(const std::string& pc_folder) {
-  const char* map = std::getenv("MIBO_DRIVES");
-  if (map != nullptr && map[0] != 0) return map;
-  const char* home = std::getenv("HOME");
-  std::string home_folder = home != nullptr && home[0] != 0 ? home : "/";
-  return "C=" + pc_folder + "/c;D=" + home_folder + ";Z=/";
+std::string drive_map_text() {
+  // The Installer runs in the diskette's folder: a folder of the map that is
+  // relative to this command's working folder is written out in full.
+  char working[PATH_MAX];
+  std::string here = getcwd(working, sizeof working) != nullptr ? working : ".";
+  std::string text;
+  for (const DriveEntry& entry : drive_map()) {
+    std::string folder = entry.folder[0] == '/' ? entry.folder : here + "/" + entry.folder;
+    text += (text.empty() ? "" : ";") + std::string(1, entry.letter) + "=" + folder;
+  }
+  return text;
 }
 
 bool installation_needed(const std::string& diskette) {

@@ -1,6 +1,5 @@
 // The user's own PC for the mibo command: where the installed package lies
-// beside the command, the PC's folder under the XDG data folder, the drive
-// map of that PC, and whether the programs in c:\mibo are the installed
+// beside the command, the drive map of the PC in text, and whether the programs in c:\mibo are the installed
 // diskette's. No global state.
 #pragma once
 #include <string>
@@ -16,16 +15,11 @@ struct InstalledPackage {
 // false with a message in error when the package is not beside the command.
 bool find_installed_package(const std::string& command_path, InstalledPackage* package, std::string* error);
 
-// $XDG_DATA_HOME/mibo, or ~/.local/share/mibo when XDG_DATA_HOME is unset or
-// not a full path; "" without a home folder.
-std::string user_pc_folder();
-
 // Every folder of path that is missing, made as mkdir -p would. false on failure.
 bool make_folders(const std::string& path);
 
-// The PC's drive map in MIBO_DRIVES form: the user's own map when one is set,
-// otherwise C: = c/ in the PC's folder, D: = the home folder, Z: = the root.
-std::string user_drive_map(const std::string& pc_folder);
+// The drive map of the settings in MIBO_DRIVES form ("C=/a;D=/b").
+std::string drive_map_text();
 
 // true when c:\mibo (resolved through the DOS layer, MIBO_DRIVES already set)
 // lacks one of the eight package files, or holds a program (the Installer,
