@@ -72,7 +72,7 @@ bool check_far_heap(const char* value, std::string* why) {
 
 bool check_flag(const char* value, std::string* why) {
   if (one_of(value, {"1", "yes", "true", "on", "0", "no", "false", "off"})) return true;
-  *why = "neither yes nor no (yes, no, on, off, true, false, 1, 0)";
+  *why = "neither on nor off (on, off, yes, no, true, false, 1, 0)";
   return false;
 }
 
@@ -85,6 +85,12 @@ bool check_adapter(const char* value, std::string* why) {
 bool check_mouse(const char* value, std::string* why) {
   if (one_of(value, {"driver", "none"})) return true;
   *why = "neither driver nor none";
+  return false;
+}
+
+bool check_aspect(const char* value, std::string* why) {
+  if (one_of(value, {"4:3", "square"})) return true;
+  *why = "not an aspect: 4:3 or square";
   return false;
 }
 
@@ -103,14 +109,16 @@ bool check_device(const char* value, std::string* why) {
 bool check_drive_map(const char* value, std::string* why);
 
 const std::vector<Setting> SETTINGS = {
-    {"MIBO_DRIVES", nullptr, "LETTER=FOLDER;...", "the [drives] of the file, else C:, D: and Z: below",
+    {"MIBO_DRIVES", nullptr, "LETTER=FOLDER;...",
+     "the [drives] of the file, else C=$XDG_DATA_HOME/mibo/c;D=$HOME;Z=/",
      "the DOS drives and the host folders they are", check_drive_map},
     {"MIBO_HOST", nullptr, "window or script", "window", "the host the PC runs on", check_host},
     {"MIBO_SCRIPT", nullptr, "FILE", "none", "the script the script host runs", nullptr},
     {"MIBO_SCALE", "scale", "1 to 16", "the largest that fits the desktop",
      "the window's size, a multiple of 640 x 480", check_scale},
-    {"MIBO_FULLSCREEN", "fullscreen", "yes or no", "no", "whether the window opens full screen (Alt+Enter toggles)",
+    {"MIBO_FULLSCREEN", "fullscreen", "on or off", "off", "whether the window opens full screen (Alt+Enter toggles)",
      check_flag},
+    {"MIBO_ASPECT", "aspect", "4:3 or square", "4:3", "how an EGA screen's 350 lines are shown", check_aspect},
     {"MIBO_ADAPTER", "adapter", "vga, ega, cga or hercules", "vga", "the display adapter the PC has", check_adapter},
     {"MIBO_MOUSE", "mouse", "driver or none", "driver", "whether the PC has a mouse driver", check_mouse},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
@@ -149,6 +157,11 @@ const Setting* setting_named(const char* variable) {
   for (const Setting& setting : SETTINGS)
     if (std::strcmp(setting.variable, variable) == 0) return &setting;
   return nullptr;
+}
+
+bool host_file_exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
 }
 
 bool is_folder(const std::string& path) {
@@ -256,7 +269,7 @@ void take_drive(FileReading* reading, const char* name, const std::string& value
   std::string said = std::string(name) + " = " + echo(value);
   if (folder.empty() || folder[0] != '/') return note_error(reading, said + ": not a full path (/... or ~/...)");
   if (folder.find(';') != std::string::npos) return note_error(reading, said + ": a folder name with ';'");
-  if (!is_folder(folder)) return note_error(reading, said + ": no such folder");
+  if (!is_folder(folder)) return note_error(reading, said + (host_file_exists(folder) ? ": not a folder" : ": no such folder"));
   char upper = name[0] >= 'a' ? char(name[0] - 'a' + 'A') : name[0];
   if (!reading->drives.empty()) reading->drives += ';';
   reading->drives += std::string(1, upper) + "=" + folder;
@@ -269,7 +282,8 @@ void take_setting(FileReading* reading, const char* name, const std::string& val
     std::string why;
     if (setting.check != nullptr && !setting.check(value.c_str(), &why))
       return note_error(reading, std::string(setting.key) + " = " + echo(value) + ": " + why);
-    reading->values.emplace_back(setting.variable, value);
+    std::erase_if(reading->values, [&](const auto& taken) { return taken.first == setting.variable; });
+    reading->values.emplace_back(setting.variable, value);  // a later line wins
     return;
   }
   note_error(reading, "\"" + echo(name) + "\" is not a setting of [mibo]");

@@ -36,7 +36,7 @@ void print_settings() {
 }
 
 void print_help(const ProgramHelp& help) {
-  std::printf("Usage: %s %s\n%s", help.name, help.usage, help.about);
+  std::printf("Usage: %s%s%s\n%s", help.name, help.usage[0] != 0 ? " " : "", help.usage, help.about);
   std::printf("\nOptions:\n%s", help.options != nullptr ? help.options : "");
   std::printf("  --help       this text\n  --version    the version of %s\n", help.name);
   if (help.on_the_pc) print_settings();
