@@ -154,13 +154,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mibo: no home folder (HOME) and no XDG_DATA_HOME to keep the PC in\n");
     return EXIT_FAILED;
   }
+  // A bad setting stops everything before the PC is made.
+  if (config_write_default(config_path().c_str()) < 0)
+    std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_path().c_str(), std::strerror(errno));
+  if (int status = config_load(HELP.name)) return status;
   if (!make_folders(pc_folder + "/c")) {
     std::fprintf(stderr, "mibo: cannot make %s/c: %s\n", pc_folder.c_str(), std::strerror(errno));
     return EXIT_FAILED;
   }
-  if (config_write_default(config_path().c_str()) < 0)
-    std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_path().c_str(), std::strerror(errno));
-  if (int status = config_load(HELP.name)) return status;
 
   // The Installer sees the diskette as A:, after the PC's own drives, so
   // that it wins over an A: of the user's map. The loader and the menu read

@@ -107,6 +107,24 @@ if [ "$mode" = start ]; then
   [ -f "$home2/.config/mibo/mibo.conf" ] || fail "the moved prefix wrote no ~/.config/mibo/mibo.conf"
   cmp -s "$base/desktop.png" "$base/moved.png" || fail "the moved prefix's desktop differs from the first start's"
 
+  # A start that cannot go on: a bad line of the configuration file stops
+  # it before the PC is made; without a display the Installer cannot open
+  # its window and nothing more is started.
+  home3=$base/home3
+  mkdir -p "$home3/.config/mibo"
+  printf '[mibo]\nscale = 40\n' > "$home3/.config/mibo/mibo.conf"
+  run_mibo "$base/elsewhere/mibo" "$home3" "" "" ""
+  expect "status with a bad configuration line" 78 "$status"
+  case $output in *"mibo.conf:2: "*) ;; *) fail "no line naming mibo.conf:2: $output" ;; esac
+  [ -e "$home3/.local/share/mibo" ] && fail "a bad configuration line still made the PC"
+  home4=$base/home4
+  mkdir -p "$home4"
+  output=$(env -u MIBO_DRIVES -u MIBO_CONFIG -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY \
+    -u MIBO_HOST HOME="$home4" timeout 10 "$base/elsewhere/mibo/bin/mibo" 2>&1)
+  expect "status without a display ($output)" 69 $?
+  case $output in *DISPLAY*) ;; *) fail "no line naming DISPLAY without a display: $output" ;; esac
+  [ -e "$home4/.local/share/mibo/c/mibo/mibomain.ovl" ] && fail "the Installer copied without a window"
+
   # Options.
   help=$("$base/elsewhere/mibo/bin/mibo" --help)
   expect "--help status" 0 $?
