@@ -6,7 +6,7 @@ set -e
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 rm -rf "$build/packages"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/packages" >/dev/null
 deb=$(ls "$build"/packages/mibo_*.deb)
