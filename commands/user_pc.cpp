@@ -11,9 +11,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "formats/loader_records.h"
 #include "platform/config.h"
 #include "platform/dos.h"
-#include "setup/loader_record.h"
 
 namespace {
 
