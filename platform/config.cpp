@@ -66,7 +66,7 @@ bool check_scale(const char* value, std::string* why) {
 
 bool check_far_heap(const char* value, std::string* why) {
   if (number_in(value, 0, FAR_HEAP_MAX)) return true;
-  *why = "not a whole number of bytes from 0 to " + std::to_string(FAR_HEAP_MAX);
+  *why = std::string("not a whole number of bytes from 0 to ") + std::to_string(FAR_HEAP_MAX);
   return false;
 }
 
@@ -133,10 +133,15 @@ const std::vector<Setting> SETTINGS = {
      check_flag},
 };
 
-// At most ECHO_MAX characters of text, for a message.
-std::string echo(std::string_view text) {
-  if (text.size() <= ECHO_MAX) return std::string(text);
-  return std::string(text.substr(0, ECHO_MAX)) + "...";
+std::string echo(std::string_view text) { return shown_in_message(text); }
+
+// "text", as a message shows a name. Built by appending, which GCC 12 does
+// not take for an overlapping copy as it takes "\"" + text.
+std::string quoted(std::string_view text) {
+  std::string shown = "\"";
+  shown += echo(text);
+  shown += '"';
+  return shown;
 }
 
 const char* environment_value(const char* variable) {
@@ -181,7 +186,7 @@ bool split_drive_map(const char* text, std::vector<DriveEntry>* entries, std::st
     if (entry.empty()) continue;
     char letter = entry[0] >= 'a' && entry[0] <= 'z' ? char(entry[0] - 'a' + 'A') : entry[0];
     if (entry.size() < 3 || entry[1] != '=' || letter < 'A' || letter > 'Z') {
-      if (good && why != nullptr) *why = "\"" + echo(entry) + "\" is not LETTER=FOLDER";
+      if (good && why != nullptr) *why = quoted(entry) + " is not LETTER=FOLDER";
       good = false;
       continue;
     }
@@ -202,7 +207,7 @@ bool check_drive_map(const char* value, std::string* why) {
   if (!split_drive_map(value, &entries, why)) return false;
   for (const DriveEntry& entry : entries) {
     if (!is_folder(entry.folder)) {
-      *why = "drive " + std::string(1, entry.letter) + ": " + echo(entry.folder) + " is not a folder";
+      *why = std::string("drive ") + entry.letter + ": " + echo(entry.folder) + " is not a folder";
       return false;
     }
   }
@@ -243,7 +248,7 @@ char* read_line(char* buffer, int size, void* stream) {
     note_error(reading, "a NUL byte in the line");
     line[0] = 0;
   } else if (length >= size - 1) {
-    note_error(reading, "longer than " + std::to_string(CONFIG_LINE_MAX) + " characters");
+    note_error(reading, std::string("longer than ") + std::to_string(CONFIG_LINE_MAX) + " characters");
     line[0] = 0;
   }
   std::snprintf(buffer, size_t(size), "%s", line);
@@ -260,7 +265,7 @@ std::string unquoted(const char* value) {
 
 void take_drive(FileReading* reading, const char* name, const std::string& value) {
   bool letter = std::strlen(name) == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-  if (!letter) return note_error(reading, "\"" + echo(name) + "\" is not a drive letter (A to Z)");
+  if (!letter) return note_error(reading, quoted(name) + " is not a drive letter (A to Z)");
   std::string folder = value;
   if (folder == "~" || folder.rfind("~/", 0) == 0) {
     const char* home = environment_value("HOME");
@@ -286,7 +291,7 @@ void take_setting(FileReading* reading, const char* name, const std::string& val
     reading->values.emplace_back(setting.variable, value);  // a later line wins
     return;
   }
-  note_error(reading, "\"" + echo(name) + "\" is not a setting of [mibo]");
+  note_error(reading, quoted(name) + " is not a setting of [mibo]");
 }
 
 int take_line(void* user, const char* section, const char* name, const char* value) {
@@ -296,9 +301,9 @@ int take_line(void* user, const char* section, const char* name, const char* val
   } else if (same_text_ignoring_case(section, "mibo")) {
     take_setting(reading, name, unquoted(value));
   } else if (section[0] == 0) {
-    note_error(reading, "\"" + echo(name) + "\" before any [drives] or [mibo]");
+    note_error(reading, quoted(name) + " before any [drives] or [mibo]");
   } else {
-    note_error(reading, "[" + echo(section) + "] is not a section (drives or mibo)");
+    note_error(reading, std::string("[") + echo(section) + "] is not a section (drives or mibo)");
   }
   return 1;
 }
@@ -308,8 +313,9 @@ int take_line(void* user, const char* section, const char* name, const char* val
 bool read_file(const std::string& path, FileReading* reading) {
   if (path.empty()) return true;  // no home folder: no file
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  int found = stat(path.c_str(), &info);
+  if (found != 0 && errno == ENOENT) return true;
+  if (found != 0 || !S_ISREG(info.st_mode)) {
     std::fprintf(stderr, "%s: not a file that can be read\n", path.c_str());
     return false;
   }
@@ -368,7 +374,7 @@ std::string default_config_text() {
       "# The DOS drives as LETTER = FOLDER, a full path or one below ~/. The\n"
       "# folder must be there. Without any line here the drives are these:\n";
   for (const DriveEntry& entry : drive_map_of(default_drive_map()))
-    text += "# " + std::string(1, entry.letter) + " = " + entry.folder + "\n";
+    text += std::string("# ") + entry.letter + " = " + entry.folder + "\n";
   text += "\n[mibo]\n";
   for (const Setting& setting : SETTINGS) {
     if (setting.key == nullptr) continue;
@@ -388,6 +394,13 @@ void make_parent_folders(const std::string& path) {
 }  // namespace
 
 const std::vector<Setting>& settings_table() { return SETTINGS; }
+
+std::string shown_in_message(std::string_view text) {
+  std::string shown(text.substr(0, ECHO_MAX));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text.size() <= ECHO_MAX ? shown : shown + "...";
+}
 
 std::string config_path() {
   const char* named = environment_value("MIBO_CONFIG");
@@ -441,6 +454,10 @@ std::string default_drive_map() {
 }
 
 int config_write_default(const char* path) {
+  if (path == nullptr || path[0] != '/') {  // no home folder to put it in
+    errno = EINVAL;
+    return -1;
+  }
   struct stat info;
   if (lstat(path, &info) == 0) return 1;
   make_parent_folders(path);

@@ -7,6 +7,7 @@
 // Owns the table of settings and the loaded file's state (ConfigState).
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Exit statuses of a program that cannot start (sysexits.h). They collide
@@ -28,6 +29,10 @@ struct Setting {
 };
 // Every setting, in the order the help texts and the written file give them.
 const std::vector<Setting>& settings_table();
+
+// A value or an argument as a message of one line shows it: at most 40
+// characters (and "..."), control characters as '?'.
+std::string shown_in_message(std::string_view text);
 
 // The configuration file: MIBO_CONFIG when set, otherwise
 // $XDG_CONFIG_HOME/mibo/mibo.conf, or ~/.config/mibo/mibo.conf without it.

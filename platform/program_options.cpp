@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr size_t ECHO_MAX = 40;
-
-std::string cut(const char* text) {
-  std::string shown = text;
-  if (shown.size() > ECHO_MAX) shown = shown.substr(0, ECHO_MAX) + "...";
-  return shown;
-}
-
 void print_settings() {
   std::printf("\nSettings (variables of the environment, or KEY = VALUE in [mibo] of the\n"
               "configuration file; the environment wins):\n");
@@ -71,7 +63,7 @@ bool option_number(const char* name, const char* option, const char* text, long 
   const char* end = text + std::strlen(text);
   auto [stop, error] = std::from_chars(text, end, *number);
   if (error == std::errc() && stop == end && stop != text && *number >= low && *number <= high) return true;
-  std::string what = std::string(option) + " " + cut(text) + ": not a whole number from " + std::to_string(low) +
+  std::string what = std::string(option) + " " + shown_in_message(text) + ": not a whole number from " + std::to_string(low) +
                      " to " + std::to_string(high);
   usage_error(name, what.c_str());
   return false;
@@ -83,6 +75,6 @@ int usage_error(const char* name, const char* what) {
 }
 
 int refuse_argument(const char* name, const char* arg) {
-  std::string what = (arg[0] == '-' ? "unknown option " : "unexpected argument ") + cut(arg);
+  std::string what = (arg[0] == '-' ? "unknown option " : "unexpected argument ") + shown_in_message(arg);
   return usage_error(name, what.c_str());
 }

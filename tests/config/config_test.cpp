@@ -172,6 +172,12 @@ TEST_F(ConfigTest, BadVariablesAreNamedAndStopTheStart) {
       {"MIBO_DRIVES", "C=/no/such", "drive C: /no/such is not a folder"},
       {"MIBO_COM1", "COM1", "not the full path of a device, such as /dev/ttyS0"},
   };
+  // What is echoed stays on one line.
+  setenv("MIBO_ADAPTER", "v\nga", 1);
+  std::string said_once;
+  EXPECT_EQ(load(&said_once), EXIT_CONFIG);
+  EXPECT_EQ(said_once, "mibotest: MIBO_ADAPTER=v?ga: not an adapter: vga, ega, cga or hercules\n");
+  unsetenv("MIBO_ADAPTER");
   for (const Case& c : cases) {
     setenv(c.variable, c.value.c_str(), 1);
     std::string said;
@@ -246,6 +252,7 @@ TEST_F(ConfigTest, TheWrittenFileHoldsEverySettingCommentedAndKeepsAUsersFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 
   EXPECT_EQ(config_write_default("/proc/no/such/mibo.conf"), -1);
+  EXPECT_EQ(config_write_default(""), -1);  // no home folder: nothing written anywhere
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ set -u
 version=$1
 loader=$2
 shift 2
+# What the desktop bus and X libraries keep after SDL tried a display is not ours.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../window" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 base=$(mktemp -d "${TMPDIR:-/tmp}/programs_test.XXXXXX")
 trap 'rm -rf "$base"' EXIT
 failures=0
