@@ -75,6 +75,7 @@ esac
 # The Menu program beside the loader (its name in any case) knows the drives.
 mibo_here=${mibo_self%/*}
 [ "$mibo_here" != "$mibo_self" ] || mibo_here=.
+[ -n "$mibo_here" ] || mibo_here=/
 mibo_resolver=$(ls -a "$mibo_here" 2>/dev/null | LC_ALL=C grep -i -x -F -e mibomain.ovl | LC_ALL=C sort | head -n 1)
 [ -n "$mibo_resolver" ] && [ -x "$mibo_here/$mibo_resolver" ] ||
   mibo_fail "there is no Menu program mibomain.ovl beside $mibo_self to find the drives with."

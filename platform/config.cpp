@@ -109,8 +109,7 @@ bool check_device(const char* value, std::string* why) {
 bool check_drive_map(const char* value, std::string* why);
 
 const std::vector<Setting> SETTINGS = {
-    {"MIBO_DRIVES", nullptr, "LETTER=FOLDER;...",
-     "the [drives] of the file, else C=$XDG_DATA_HOME/mibo/c;D=$HOME;Z=/",
+    {"MIBO_DRIVES", nullptr, "LETTER=FOLDER;...", "the [drives] of the file, else C=$XDG_DATA_HOME/mibo/c;D=$HOME;Z=/",
      "the DOS drives and the host folders they are", check_drive_map},
     {"MIBO_HOST", nullptr, "window or script", "window", "the host the PC runs on", check_host},
     {"MIBO_SCRIPT", nullptr, "FILE", "none", "the script the script host runs", nullptr},
@@ -123,10 +122,14 @@ const std::vector<Setting> SETTINGS = {
     {"MIBO_MOUSE", "mouse", "driver or none", "driver", "whether the PC has a mouse driver", check_mouse},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
      check_far_heap},
-    {"MIBO_COM1", "com1", "a device", "nothing attached", "the tty of serial port COM1 (the modem)", check_device},
-    {"MIBO_COM2", "com2", "a device", "nothing attached", "the tty of serial port COM2", check_device},
-    {"MIBO_COM3", "com3", "a device", "nothing attached", "the tty of serial port COM3", check_device},
-    {"MIBO_COM4", "com4", "a device", "nothing attached", "the tty of serial port COM4", check_device},
+    {"MIBO_COM1", "com1", "a device such as /dev/ttyUSB0", "nothing attached",
+     "the tty of serial port COM1 (the modem)", check_device},
+    {"MIBO_COM2", "com2", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM2",
+     check_device},
+    {"MIBO_COM3", "com3", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM3",
+     check_device},
+    {"MIBO_COM4", "com4", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM4",
+     check_device},
     {"MIBO_DOS_RUNNER", "dos_runner", "a program", "none: only host programs start",
      "a DOS emulator to start DOS programs with", nullptr},
     {"MIBO_REPORT_FIRST_FRAME", nullptr, "0 or 1", "0", "stamp the first whole screen on standard error (benchmarks)",
@@ -219,11 +222,11 @@ bool check_drive_map(const char* value, std::string* why) {
 // What the file gave: the first problem, its line, and the values to set.
 struct FileReading {
   FILE* file = nullptr;
-  int line = 0;          // the line inih is at: the reader counts them
-  int error_line = 0;    // the first line found wrong here, 0 for none
-  std::string error;     // what is wrong with it
+  int line = 0;                                             // the line inih is at: the reader counts them
+  int error_line = 0;                                       // the first line found wrong here, 0 for none
+  std::string error;                                        // what is wrong with it
   std::vector<std::pair<const char*, std::string>> values;  // variable, value
-  std::string drives;    // the [drives] as MIBO_DRIVES would give them
+  std::string drives;                                       // the [drives] as MIBO_DRIVES would give them
 };
 
 void note_error(FileReading* reading, const std::string& error) {
@@ -274,7 +277,8 @@ void take_drive(FileReading* reading, const char* name, const std::string& value
   std::string said = std::string(name) + " = " + echo(value);
   if (folder.empty() || folder[0] != '/') return note_error(reading, said + ": not a full path (/... or ~/...)");
   if (folder.find(';') != std::string::npos) return note_error(reading, said + ": a folder name with ';'");
-  if (!is_folder(folder)) return note_error(reading, said + (host_file_exists(folder) ? ": not a folder" : ": no such folder"));
+  if (!is_folder(folder))
+    return note_error(reading, said + (host_file_exists(folder) ? ": not a folder" : ": no such folder"));
   char upper = name[0] >= 'a' ? char(name[0] - 'a' + 'A') : name[0];
   if (!reading->drives.empty()) reading->drives += ';';
   reading->drives += std::string(1, upper) + "=" + folder;
@@ -375,10 +379,10 @@ std::string default_config_text() {
       "# folder must be there. Without any line here the drives are these:\n";
   for (const DriveEntry& entry : drive_map_of(default_drive_map()))
     text += std::string("# ") + entry.letter + " = " + entry.folder + "\n";
-  text += "\n[mibo]\n";
+  text += "\n[mibo]\n# Each key is the lower-case name of its MIBO_* variable.\n";
   for (const Setting& setting : SETTINGS) {
     if (setting.key == nullptr) continue;
-    text += std::string("# ") + setting.key + ": " + setting.description + ".\n";
+    text += std::string("\n# ") + setting.key + ": " + setting.description + ".\n";
     text += std::string("#   ") + setting.values + "; unset: " + setting.fallback + ".\n";
     text += std::string("# ") + setting.key + " =\n";
   }
@@ -433,6 +437,13 @@ const char* setting_text(const char* variable) {
   return value;
 }
 
+bool whole_number_in(const char* text, long low, long high, long* number) {
+  long value = 0;
+  if (!whole_number(text, &value) || value < low || value > high) return false;
+  *number = value;
+  return true;
+}
+
 bool setting_number(const char* variable, long* number) {
   const char* value = setting_text(variable);
   return value != nullptr && whole_number(value, number);
@@ -467,8 +478,7 @@ int config_write_default(const char* path) {
   int fd = mkstemp(temporary.data());
   if (fd < 0) return -1;
   std::string text = default_config_text();
-  bool written = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fchmod(fd, 0644) == 0 &&
-                 fsync(fd) == 0;
+  bool written = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
   written = close(fd) == 0 && written;
   int saved = errno;
   int linked = written ? link(temporary.c_str(), path) : -1;

@@ -61,6 +61,9 @@ int config_write_default(const char* path);
 const char* setting_text(const char* variable);
 // A whole-number setting: true with *number set when it is set and good.
 bool setting_number(const char* variable, long* number);
+// A whole decimal number from low to high, nothing before or after it (no
+// sign, no blank): true with *number set.
+bool whole_number_in(const char* text, long low, long high, long* number);
 // A yes/no setting: true for 1, yes, true, on; fallback when unset or not good.
 bool setting_flag(const char* variable, bool fallback);
 

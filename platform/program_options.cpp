@@ -2,7 +2,6 @@
 // part of the help written from the table of settings. No state.
 #include "platform/program_options.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,8 +15,9 @@
 namespace {
 
 void print_settings() {
-  std::printf("\nSettings (variables of the environment, or KEY = VALUE in [mibo] of the\n"
-              "configuration file; the environment wins):\n");
+  std::printf(
+      "\nSettings (variables of the environment, or KEY = VALUE in [mibo] of the\n"
+      "configuration file; the environment wins):\n");
   for (const Setting& setting : settings_table()) {
     std::string name = setting.variable;
     if (setting.key != nullptr) name += std::string(" (") + setting.key + ")";
@@ -34,9 +34,10 @@ void print_help(const ProgramHelp& help) {
   if (help.on_the_pc) print_settings();
   std::printf("\nFiles:\n%s", help.files);
   if (help.on_the_pc) {
-    std::printf("  %s\n      the configuration file: [drives] with LETTER = FOLDER, [mibo] with\n"
-                "      the settings above\n",
-                config_path().empty() ? "$XDG_CONFIG_HOME/mibo/mibo.conf" : config_path().c_str());
+    std::printf(
+        "  %s\n      the configuration file: [drives] with LETTER = FOLDER, [mibo] with\n"
+        "      the settings above\n",
+        config_path().empty() ? "$XDG_CONFIG_HOME/mibo/mibo.conf" : config_path().c_str());
   }
   std::printf("\nExit status:\n%s", help.statuses);
   std::printf("  64  an unknown option or a wrong argument\n");
@@ -60,11 +61,9 @@ int answer_help_or_version(const char* arg, const ProgramHelp& help) {
 }
 
 bool option_number(const char* name, const char* option, const char* text, long low, long high, long* number) {
-  const char* end = text + std::strlen(text);
-  auto [stop, error] = std::from_chars(text, end, *number);
-  if (error == std::errc() && stop == end && stop != text && *number >= low && *number <= high) return true;
-  std::string what = std::string(option) + " " + shown_in_message(text) + ": not a whole number from " + std::to_string(low) +
-                     " to " + std::to_string(high);
+  if (whole_number_in(text, low, high, number)) return true;
+  std::string what = std::string(option) + " " + shown_in_message(text) + ": not a whole number from " +
+                     std::to_string(low) + " to " + std::to_string(high);
   usage_error(name, what.c_str());
   return false;
 }

@@ -37,8 +37,10 @@ class ConfigTest : public testing::Test {
   }
   void TearDown() override {
     for (size_t i = 0; i < names_.size(); ++i) {
-      if (saved_[i]) setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
-      else unsetenv(names_[i].c_str());
+      if (saved_[i])
+        setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
+      else
+        unsetenv(names_[i].c_str());
     }
     config_reset();
     fs::remove_all(folder_);
@@ -76,7 +78,8 @@ TEST_F(ConfigTest, BadLinesAreNamedWithTheirNumberAndStopTheStart) {
       {"[mibo]\nfar_heap = -1\n", "2: far_heap = -1: not a whole number of bytes from 0 to 1048576"},
       {"[mibo]\nadapter = mda\n", "2: adapter = mda: not an adapter: vga, ega, cga or hercules"},
       {"[mibo]\nmouse = serial\n", "2: mouse = serial: neither driver nor none"},
-      {"[mibo]\nfullscreen = maybe\n", "2: fullscreen = maybe: neither on nor off (on, off, yes, no, true, false, 1, 0)"},
+      {"[mibo]\nfullscreen = maybe\n",
+       "2: fullscreen = maybe: neither on nor off (on, off, yes, no, true, false, 1, 0)"},
       {"[mibo]\naspect = wide\n", "2: aspect = wide: not an aspect: 4:3 or square"},
       {"[mibo]\ncom1 = ttyS0\n", "2: com1 = ttyS0: not the full path of a device, such as /dev/ttyS0"},
       {"[drives]\n1 = /\n", "2: \"1\" is not a drive letter (A to Z)"},
@@ -108,17 +111,20 @@ TEST_F(ConfigTest, BadLinesAreNamedWithTheirNumberAndStopTheStart) {
 }
 
 TEST_F(ConfigTest, GoodLinesBecomeTheSettings) {
-  write_file("\xEF\xBB\xBF# written by hand\n"
-             "[Drives]\n"
-             "c = ~/games\n"
-             "D = \"" + folder_.string() + "/\"\n"
-             "[mibo]\n"
-             "scale = 2\n"
-             "Scale = 3   ; a later line wins\n"
-             "far_heap = 0\n"
-             "adapter = EGA\n"
-             "fullscreen = yes\n"
-             "com2 =\n");
+  write_file(
+      "\xEF\xBB\xBF# written by hand\n"
+      "[Drives]\n"
+      "c = ~/games\n"
+      "D = \"" +
+      folder_.string() +
+      "/\"\n"
+      "[mibo]\n"
+      "scale = 2\n"
+      "Scale = 3   ; a later line wins\n"
+      "far_heap = 0\n"
+      "adapter = EGA\n"
+      "fullscreen = yes\n"
+      "com2 =\n");
   std::string said;
   ASSERT_EQ(load(&said), 0) << said;
   EXPECT_EQ(said, "");
