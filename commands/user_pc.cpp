@@ -102,8 +102,11 @@ std::string drive_map_text() {
   std::string here = getcwd(working, sizeof working) != nullptr ? working : ".";
   std::string text;
   for (const DriveEntry& entry : drive_map()) {
-    std::string folder = entry.folder[0] == '/' ? entry.folder : here + "/" + entry.folder;
-    text += (text.empty() ? "" : ";") + std::string(1, entry.letter) + "=" + folder;
+    if (!text.empty()) text += ';';
+    text += entry.letter;
+    text += '=';
+    if (entry.folder[0] != '/') text.append(here).append("/");
+    text += entry.folder;
   }
   return text;
 }
