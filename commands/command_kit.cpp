@@ -9,7 +9,9 @@
 #include <iterator>
 
 #include "formats/menu_image.h"
+#include "platform/config.h"
 #include "platform/dos.h"
+#include "platform/program_options.h"
 #include "platform/file_lock.h"
 
 const char* command_name = "mibo";
@@ -32,6 +34,10 @@ int read_command_line(int argc, char** argv, const char* help, const std::vector
       fputs(help, stdout);
       return STATUS_OK;
     }
+    if (arg == "--version") {
+      printf("%s %s\n", command_name, package_version());
+      return STATUS_OK;
+    }
   }
   size_t at = 0;
   while (at < args.size() && args[at].rfind("--", 0) == 0) {
@@ -43,9 +49,12 @@ int read_command_line(int argc, char** argv, const char* help, const std::vector
   if (at == args.size()) return usage("no command");
   line->command = args[at];
   line->rest.assign(args.begin() + long(at) + 1, args.end());
-  for (const std::string& command : commands)
-    if (command == line->command) return -1;
-  return usage("unknown command " + line->command);
+  bool known = false;
+  for (const std::string& command : commands) known = known || command == line->command;
+  if (!known) return usage("unknown command " + line->command);
+  // The settings of mibo.conf and the environment, checked: a bad one stops here.
+  int status = config_load(command_name);
+  return status == 0 ? -1 : status;
 }
 
 int complain_all(const std::string& file, const std::vector<std::string>& problems) {
@@ -57,32 +66,12 @@ int complain_all(const std::string& file, const std::vector<std::string>& proble
   return STATUS_PROBLEM;
 }
 
-namespace {
-
-// $XDG_DATA_HOME, else ~/.local/share.
-std::string data_home() {
-  const char* xdg = getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/.local/share";
-}
-
-}  // namespace
-
 std::string menu_folder(const std::string& folder) {
-  // Without a drive map of the user's, the map of the user's PC: C: under
-  // the data home, D: the home folder, Z: the host's root.
-  const char* map = getenv("MIBO_DRIVES");
-  if (map == nullptr || map[0] == 0) {
-    const char* home = getenv("HOME");
-    std::string drives = "C=" + data_home() + "/mibo/c;D=" + (home != nullptr ? home : "/") + ";Z=/";
-    setenv("MIBO_DRIVES", drives.c_str(), 1);
-  }
-  dos_init();
+  dos_init();  // the drive map of the configuration, or the user's own PC
   if (!folder.empty()) return folder;
   std::string host;
   if (dos_host_path("C:\\mibo", &host)) return host;
-  return data_home() + "/mibo/c/mibo";
+  return user_pc_folder() + "/c/mibo";
 }
 
 bool lock_for_writing(const std::string& folder, int* descriptor) {

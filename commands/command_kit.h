@@ -16,7 +16,7 @@ constexpr int STATUS_USAGE = 64;
   "options:\n"                                                                       \
   "  --menu-dir FOLDER           the menu's folder (default: c:\\mibo of the user's\n" \
   "                              PC, $XDG_DATA_HOME/mibo/c/mibo without a drive map)\n" \
-  "  --help                      this text\n"                                         \
+  "  --help                      this text (--version: the version)\n"               \
   "\n"
 
 // The name messages start with ("mibo-menu").
@@ -28,8 +28,9 @@ struct CommandLine {
   std::string command;
   std::vector<std::string> rest;
 };
-// Reads the command line; -1 to go on, else the status to end with (the help
-// shown, or bad usage said).
+// Reads the command line and loads the settings; -1 to go on, else the
+// status to end with (the help or the version shown, bad usage said, 78 for a
+// bad setting).
 int read_command_line(int argc, char** argv, const char* help, const std::vector<std::string>& commands,
                       CommandLine* line);
 
@@ -40,8 +41,8 @@ int complain(const std::string& what);
 // Prints each problem as "NAME: FILE:PROBLEM"; returns STATUS_PROBLEM.
 int complain_all(const std::string& file, const std::vector<std::string>& problems);
 
-// Sets up the drive map (the user's PC when none is given) and returns the
-// menu folder: folder when given, else the host folder of c:\mibo.
+// Sets up the drive map (the configuration's, or the user's own PC) and
+// returns the menu folder: folder when given, else the host folder of c:\mibo.
 std::string menu_folder(const std::string& folder);
 
 // Takes the lock beside the data files for a write. false with a message

@@ -20,6 +20,7 @@
 #include "formats/menu_image.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
+#include "platform/config.h"
 
 namespace {
 
@@ -48,15 +49,17 @@ const char* const HELP =
     "                              icons from the icon theme; takes what fits\n"
     "\n"
     COMMAND_OPTIONS_HELP
-    "settings (environment): MIBO_DRIVES the drive map; MIBO_TERMINAL the terminal\n"
-    "that runs Terminal=true entries (default \"x-terminal-emulator -e\");\n"
-    "MIBO_ICON_THEME an icon theme looked in before hicolor.\n"
+    "settings ([mibo] of mibo.conf, or the environment): terminal (MIBO_TERMINAL)\n"
+    "the terminal that runs Terminal=true entries (default \"x-terminal-emulator -e\");\n"
+    "icon_theme (MIBO_ICON_THEME) an icon theme looked in before hicolor; the\n"
+    "drive map ([drives], MIBO_DRIVES) names the imported programs.\n"
     "\n"
     "Limits: 20 items, 8 members a group, titles of 12 bytes (6 Hangul syllables),\n"
     "working directories and program lines of 40 bytes. Nothing is written while a\n"
     "Menu program runs on the folder (it holds mibo.lck there).\n"
     "\n"
-    "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage.\n"
+    "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
+    "78 a bad setting in mibo.conf or the environment.\n"
     "The text format is described in docs/menu-text.md.\n";
 
 struct Menu {
@@ -326,8 +329,8 @@ int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
   DesktopImport import;
   import.image = &menu->text.image;
   import.icon_library = in_folder(*menu, ICON_LIBRARY_NAME);
-  const char* terminal = getenv("MIBO_TERMINAL");
-  const char* theme = getenv("MIBO_ICON_THEME");
+  const char* terminal = setting_text("MIBO_TERMINAL");
+  const char* theme = setting_text("MIBO_ICON_THEME");
   const char* desktops = getenv("XDG_CURRENT_DESKTOP");
   import.terminal = terminal != nullptr && terminal[0] != 0 ? terminal : "x-terminal-emulator -e";
   import.icon_theme = theme != nullptr ? theme : "";

@@ -44,7 +44,8 @@ const char* const HELP =
     "2); numbers in ASCII. An import is all or nothing. Nothing is written while a\n"
     "Menu program runs on the folder (it holds mibo.lck there).\n"
     "\n"
-    "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage.\n"
+    "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
+    "78 a bad setting in mibo.conf or the environment.\n"
     "The text format is described in docs/menu-text.md.\n";
 
 struct Book {

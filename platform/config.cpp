@@ -132,6 +132,10 @@ const std::vector<Setting> SETTINGS = {
      check_device},
     {"MIBO_DOS_RUNNER", "dos_runner", "a program", "none: only host programs start",
      "a DOS emulator to start DOS programs with", nullptr},
+    {"MIBO_TERMINAL", "terminal", "a command line", "x-terminal-emulator -e",
+     "the terminal that runs imported applications marked Terminal=true", nullptr},
+    {"MIBO_ICON_THEME", "icon_theme", "an icon theme's name", "hicolor alone",
+     "the icon theme looked in before hicolor for imported applications", nullptr},
     {"MIBO_REPORT_FIRST_FRAME", nullptr, "0 or 1", "0", "stamp the first whole screen on standard error (benchmarks)",
      check_flag},
 };
