@@ -18,8 +18,12 @@ class TextCommands : public MenuRun {
  protected:
   // A command on the drive's menu folder; env before it, args after --menu-dir.
   RunResult tool(const std::string& program, const std::string& args, const std::string& env = "") {
-    return run_shell("MIBO_DRIVES='C=" + drive().string() + ";Z=/' " + env + " '" + program + "' --menu-dir '" +
-                     drive().string() + "' " + args);
+    // librsvg's libraries keep caches to the end (lsan.supp).
+    const char* lsan = getenv("LSAN_OPTIONS");
+    std::string suppressions = "LSAN_OPTIONS='print_suppressions=0:suppressions=" FIXTURES "/lsan.supp" +
+                               std::string(lsan != nullptr && lsan[0] != 0 ? std::string(":") + lsan : "") + "' ";
+    return run_shell(suppressions + "MIBO_DRIVES='C=" + drive().string() + ";Z=/' " + env + " '" + program +
+                     "' --menu-dir '" + drive().string() + "' " + args);
   }
   RunResult menu_tool(const std::string& args, const std::string& env = "") { return tool(MIBO_MENU, args, env); }
   RunResult phone_tool(const std::string& args) { return tool(MIBO_PHONE, args); }

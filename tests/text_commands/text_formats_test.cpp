@@ -229,7 +229,8 @@ TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
     ASSERT_TRUE(import_phone_text(text, &back, &problems)) << problems[0] << text;
     EXPECT_EQ(0, memcmp(&back.header, &b.header, sizeof b.header)) << text;
     ASSERT_EQ(back.entries.size(), b.entries.size());
-    EXPECT_EQ(0, memcmp(back.entries.data(), b.entries.data(), b.entries.size() * sizeof(PhoneEntry))) << text;
+    for (size_t i = 0; i < b.entries.size(); i++)
+      EXPECT_EQ(0, memcmp(&back.entries[i], &b.entries[i], sizeof(PhoneEntry))) << text;
     EXPECT_EQ(back.trailing, b.trailing);
   }
   EXPECT_NE(export_phone_text(book).find("port = COM4"), std::string::npos);
