@@ -275,7 +275,7 @@ bool dosbox_plan(const char* program, const char* tail, bool batch, DosboxStart*
   plan.autoexec = lines;
 
   if (!settings_files(&plan.arguments, problem)) return false;
-  if (setting_on("MIBO_FULLSCREEN") || window_host_fullscreen()) plan.arguments.push_back("-fullscreen");
+  if (window_host_fullscreen()) plan.arguments.push_back("-fullscreen");  // as the menu was
   *start = plan;
   return true;
 }

@@ -91,7 +91,7 @@ TEST_F(DosboxPlan, TheUsersSettingsComeInDosboxsOrderAndFullScreenFollowsTheMenu
   EXPECT_EQ(start.arguments, (std::vector<std::string>{"-userconf", "-conf", at("global.conf")}))
       << "the folder's own file only when asked for";
   setenv("MIBO_DOSBOX_CONF_PER_FOLDER", "on", 1);
-  setenv("MIBO_FULLSCREEN", "yes", 1);
+  setenv("MIBO_FULLSCREEN", "on", 1);  // no window here: the setting holds
   ASSERT_TRUE(dosbox_plan("probe.com", "", false, &start, &problem)) << problem;
   EXPECT_EQ(start.arguments, (std::vector<std::string>{"-userconf", "-conf", at("global.conf"), "-conf",
                                                        at("d/GAMES/TEST/dosbox.conf"), "-fullscreen"}));
