@@ -24,9 +24,9 @@ constexpr const char* FOLDER_SETTINGS = "dosbox.conf";  // in the item's working
 constexpr int DRIVES = 26;
 constexpr int DOSBOX_OWN_DRIVE = 'Z' - 'A';
 constexpr size_t TAIL_MAX = 126;  // the bytes a DOS command tail holds
-// DOSBox keeps a host path of a drive in a buffer of 512 bytes, with room
-// for the DOS path below it.
-constexpr size_t ROOT_MAX = 400;
+// The longest drive folder DOSBox 0.74 mounts: a longer one makes it abort
+// with a buffer overflow as it mounts.
+constexpr size_t ROOT_MAX = 238;
 
 // The runner's settings. They are read here only, so that taking them from
 // the configuration file is a change in this one place.

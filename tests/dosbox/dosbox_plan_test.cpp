@@ -99,6 +99,8 @@ TEST_F(DosboxPlan, TheUsersSettingsComeInDosboxsOrderAndFullScreenFollowsTheMenu
 }
 
 TEST_F(DosboxPlan, RefusesWhatDosboxCannotRunAndSaysWhy) {
+  std::string deep = at("a");
+  while (deep.size() <= 238) deep += "/" + std::string(40, 'f');
   struct Case {
     const char* what;
     const char* program;
@@ -116,10 +118,13 @@ TEST_F(DosboxPlan, RefusesWhatDosboxCannotRunAndSaysWhy) {
        "drive F: (" + at("gone") + ") cannot be mounted"},
       {"a drive with a double quote", "probe", "", ";G=" + at("a") + "/\"q\"", "d:\\games\\test", nullptr,
        "cannot be mounted in DOSBox: its folder's name holds a double quote"},
+      {"a drive folder longer than DOSBox mounts", "probe", "", ";H=" + deep, "d:\\games\\test", nullptr,
+       "its folder's name is too long"},
       {"a redirection in a program's tail", "probe", "a >b", "", "d:\\games\\test", nullptr, "as a redirection"},
       {"a tail longer than DOS holds", "probe", nullptr, "", "d:\\games\\test", nullptr, "126 bytes"},
   };
   fs::create_directories(root_ / "a" / "\"q\"");
+  fs::create_directories(deep);
   std::string long_tail(127, 'x');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
