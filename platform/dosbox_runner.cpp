@@ -85,8 +85,7 @@ bool find_dosbox(std::string* dosbox, std::string* problem) {
   if (found.empty()) {
     *problem = "DOSBox is not installed (" +
                (given != nullptr ? "dosbox_path " + name + " is not a program" : std::string("no dosbox on PATH")) +
-               "): install the package " + DOSBOX_PACKAGE + " (apt install " + DOSBOX_PACKAGE +
-               ") or set dosbox_path";
+               "): install the package " + DOSBOX_PACKAGE + " (apt install " + DOSBOX_PACKAGE + ") or set dosbox_path";
     return false;
   }
   *dosbox = found;
@@ -155,9 +154,9 @@ bool mount_lines(std::string* lines, std::string* problem) {
     bool writable = batch_text(root, &quoted) && root.find('"') == std::string::npos;
     if (!writable || root.size() > ROOT_MAX || !is_directory(root)) {
       *problem = std::string("drive ") + letter + ": (" + root + ") cannot be mounted in DOSBox: " +
-                 (!writable            ? "its folder's name holds a double quote or a control character"
+                 (!writable                ? "its folder's name holds a double quote or a control character"
                   : root.size() > ROOT_MAX ? "its folder's name is too long"
-                                       : "its folder is not there");
+                                           : "its folder is not there");
       return false;
     }
     *lines += std::string("mount -u ") + letter + " >NUL\r\n";
@@ -187,7 +186,7 @@ bool find_program(const char* program, std::string* full_name, std::string* host
 }
 
 // A redirection sign outside double quotes, which DOSBox's shell would act on
-// and a program started by the menu never sees on the PC.
+// where the menu on the PC hands it to the program as text.
 bool redirects(const std::string& tail) {
   bool quoted = false;
   for (char c : tail) {

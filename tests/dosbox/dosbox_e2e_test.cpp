@@ -76,7 +76,8 @@ class DosboxFromTheMenu : public MenuRun {
     // elsewhere, which the runner's own mounts must win over.
     std::ofstream(root_ / "dosbox.conf", std::ios::binary)
         << "[cpu]\ncycles=max\n[mixer]\nnosound=true\n[midi]\nmpu401=none\n[speaker]\npcspeaker=false\n"
-           "[autoexec]\nmount d " << (root_ / "e").string() << "\n";
+           "[autoexec]\nmount d "
+        << (root_ / "e").string() << "\n";
   }
 
   fs::path game(const std::string& name) const { return root_ / "d" / "GAMES" / "TEST" / name; }
@@ -108,7 +109,8 @@ class DosboxFromTheMenu : public MenuRun {
 };
 
 // The 종 료 entry of the pop-up command menu, then yes.
-const char* const QUIT_FROM_MENU = "key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n";
+const char* const QUIT_FROM_MENU =
+    "key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n";
 
 TEST_F(DosboxFromTheMenu, AProgramAndABatchFileRunInDosboxAndTheMenuComesBackWithTheirGroup) {
   if (!on_path("dosbox") || !on_path("nasm") || x_server.display.empty())
@@ -118,10 +120,10 @@ TEST_F(DosboxFromTheMenu, AProgramAndABatchFileRunInDosboxAndTheMenuComesBackWit
                  {{member("PROBE", 2, "probe /x 50% \"a>b\""), member("RUN", 3, "run.bat three")}});
   RunResult r = run_loader(
       "key Enter\nsnap opened.png\n"  // the group opens, its first member marked
-      "key Enter\n"                    // PROBE runs in DOSBox; the loader starts the menu again
+      "key Enter\n"                   // PROBE runs in DOSBox; the loader starts the menu again
       "snap back.png\n"
       "key Right\n"
-      "key Enter\n"                    // RUN.BAT runs in DOSBox
+      "key Enter\n"  // RUN.BAT runs in DOSBox
       "snap back2.png\n" +
       std::string(QUIT_FROM_MENU));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -169,9 +171,9 @@ TEST_F(DosboxFromTheMenu, WithoutDosboxTheMessageBoxSaysSoAndTheMenuGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunResult r = run_loader("key Enter\nsnap opened.png\nkey Enter\nsnap box.png\nkey x\nsnap after.png\n" +
-                                 std::string(QUIT_FROM_MENU),
-                             c.env);
+    RunResult r = run_loader(
+        "key Enter\nsnap opened.png\nkey Enter\nsnap box.png\nkey x\nsnap after.png\n" + std::string(QUIT_FROM_MENU),
+        c.env);
     EXPECT_EQ(r.status, 0) << r.err;
     expect_message_box(snap("box.png"));
     EXPECT_EQ(snap("after.png"), snap("opened.png")) << "the menu goes on with the group open";

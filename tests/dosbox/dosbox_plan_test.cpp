@@ -24,7 +24,8 @@ class DosboxPlan : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "mibo-dosbox-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    for (const char* folder : {"a", "c", "d/GAMES/TEST", "d/Long Folder", "e 50%"}) fs::create_directories(root_ / folder);
+    for (const char* folder : {"a", "c", "d/GAMES/TEST", "d/Long Folder", "e 50%"})
+      fs::create_directories(root_ / folder);
     for (const char* name : {"d/GAMES/TEST/PROBE.COM", "d/GAMES/TEST/GO.BAT", "d/GAMES/TEST/LONGNAME1.COM",
                              "d/Long Folder/X.COM", "d/GAMES/TEST/dosbox.conf", "global.conf"})
       std::ofstream(root_ / name) << "x";
@@ -38,8 +39,8 @@ class DosboxPlan : public ::testing::Test {
     enter("d:\\games\\test");
   }
   void TearDown() override {
-    for (const char* variable : {"MIBO_DRIVES", "MIBO_DOSBOX_PATH", "MIBO_DOSBOX_CONF", "MIBO_DOSBOX_CONF_PER_FOLDER",
-                                 "MIBO_FULLSCREEN"})
+    for (const char* variable :
+         {"MIBO_DRIVES", "MIBO_DOSBOX_PATH", "MIBO_DOSBOX_CONF", "MIBO_DOSBOX_CONF_PER_FOLDER", "MIBO_FULLSCREEN"})
       unsetenv(variable);
     dos_init();
     std::error_code ignored;
@@ -69,11 +70,19 @@ TEST_F(DosboxPlan, MountsTheMapAndRunsTheProgramFromItsDirectory) {
   EXPECT_EQ(start.dosbox, at("dosbox"));
   EXPECT_EQ(start.autoexec,
             "@echo off\r\n"
-            "mount -u A >NUL\r\nmount A \"" + at("a") + "\" -t floppy >NUL\r\n"
-            "mount -u C >NUL\r\nmount C \"" + at("c") + "\" >NUL\r\n"
-            "mount -u D >NUL\r\nmount D \"" + at("d") + "\" >NUL\r\n"
-            "mount -u E >NUL\r\nmount E \"" + at("e 50%%") + "\" >NUL\r\n"
-            "D:\r\ncd \\GAMES\\TEST\r\nD:\\GAMES\\TEST\\PROBE.COM /x 50%%\r\nexit\r\n");
+            "mount -u A >NUL\r\nmount A \"" +
+                at("a") +
+                "\" -t floppy >NUL\r\n"
+                "mount -u C >NUL\r\nmount C \"" +
+                at("c") +
+                "\" >NUL\r\n"
+                "mount -u D >NUL\r\nmount D \"" +
+                at("d") +
+                "\" >NUL\r\n"
+                "mount -u E >NUL\r\nmount E \"" +
+                at("e 50%%") +
+                "\" >NUL\r\n"
+                "D:\r\ncd \\GAMES\\TEST\r\nD:\\GAMES\\TEST\\PROBE.COM /x 50%%\r\nexit\r\n");
   EXPECT_EQ(start.arguments, std::vector<std::string>{"-userconf"});
 
   // A batch file is called, so that DOSBox's exit still follows it; it may
@@ -111,7 +120,8 @@ TEST_F(DosboxPlan, RefusesWhatDosboxCannotRunAndSaysWhy) {
     std::string said;
   } cases[] = {
       {"DOSBox missing", "probe", "", "", "d:\\games\\test", "/nonexistent/dosbox", "install the package dosbox"},
-      {"a name longer than 8.3", "longname1.com", "", "", "d:\\games\\test", nullptr, "LONGNAME1.COM is not a DOS name"},
+      {"a name longer than 8.3", "longname1.com", "", "", "d:\\games\\test", nullptr,
+       "LONGNAME1.COM is not a DOS name"},
       {"a directory with a long name", "x.com", "", "", "d:\\long folder", nullptr, "Long Folder is not a DOS name"},
       {"the directory on Z:", "probe.com", "", "", "z:\\", nullptr, "drive Z:, which is DOSBox's own"},
       {"a drive whose folder is gone", "probe", "", ";F=" + at("gone"), "d:\\games\\test", nullptr,
@@ -146,7 +156,8 @@ TEST_F(DosboxPlan, RefusesWhatDosboxCannotRunAndSaysWhy) {
 }
 
 TEST_F(DosboxPlan, OnlyTheWordDosboxSelectsTheRunnerAndHostProgramsStayOnTheHost) {
-  for (auto [value, selected] : {std::pair{"dosbox", true}, {"/usr/bin/dosbox", false}, {"DOSBOX", false}, {"", false}}) {
+  for (auto [value, selected] :
+       {std::pair{"dosbox", true}, {"/usr/bin/dosbox", false}, {"DOSBOX", false}, {"", false}}) {
     setenv("MIBO_DOS_RUNNER", value, 1);
     EXPECT_EQ(dosbox_runner_selected(), selected) << value;
   }
