@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/config.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 
@@ -28,19 +29,11 @@ constexpr size_t TAIL_MAX = 126;  // the bytes a DOS command tail holds
 // with a buffer overflow as it mounts.
 constexpr size_t ROOT_MAX = 238;
 
-// The runner's settings. They are read here only, so that taking them from
-// the configuration file is a change in this one place.
+// The runner's settings, as the configuration file and the environment give
+// them.
 const char* setting(const char* variable) {
-  const char* value = std::getenv(variable);
+  const char* value = setting_text(variable);
   return value != nullptr && value[0] != 0 ? value : nullptr;
-}
-
-bool setting_on(const char* variable) {
-  const char* value = setting(variable);
-  if (value == nullptr) return false;
-  for (const char* yes : {"1", "yes", "true", "on"})
-    if (strcasecmp(value, yes) == 0) return true;
-  return false;
 }
 
 bool is_regular_file(const std::string& path) {
@@ -209,7 +202,7 @@ bool settings_files(std::vector<std::string>* arguments, std::string* problem) {
     arguments->insert(arguments->end(), {"-conf", absolute(global)});
   }
   std::string folder_settings;
-  if (setting_on("MIBO_DOSBOX_CONF_PER_FOLDER") && dos_host_path(FOLDER_SETTINGS, &folder_settings) &&
+  if (setting_flag("MIBO_DOSBOX_CONF_PER_FOLDER", false) && dos_host_path(FOLDER_SETTINGS, &folder_settings) &&
       is_regular_file(folder_settings))
     arguments->insert(arguments->end(), {"-conf", absolute(folder_settings)});
   return true;

@@ -95,13 +95,14 @@ class DosboxFromTheMenu : public MenuRun {
     return item;
   }
 
-  // The loader started from the package directory with the script and the
-  // DOSBox runner selected.
+  // The loader started from the package directory with the script, the
+  // DOSBox runner selected by the one line of the configuration file.
   RunResult run_loader(const std::string& script, const std::string& env = "") {
+    std::ofstream(root_ / "mibo.conf", std::ios::binary)
+        << "[mibo]\ndos_runner = dosbox\ndosbox_conf = " << (root_ / "dosbox.conf").string() << "\n";
     return run(script,
-               "HOME='" + (root_ / "home").string() + "' DISPLAY=" + x_server.display +
-                   " SDL_AUDIODRIVER=dummy MIBO_DOS_RUNNER=dosbox MIBO_DOSBOX_CONF='" +
-                   (root_ / "dosbox.conf").string() + "' MIBO_DRIVES='" + drives_ + "' " + env,
+               "HOME='" + (root_ / "home").string() + "' MIBO_CONFIG='" + (root_ / "mibo.conf").string() +
+                   "' DISPLAY=" + x_server.display + " SDL_AUDIODRIVER=dummy MIBO_DRIVES='" + drives_ + "' " + env,
                file("mibo.com").string());
   }
 
