@@ -246,8 +246,12 @@ void add_card(const Card& card, std::vector<PhoneEntry>* entries, std::vector<st
       // Two numbers of one type are told apart by their place.
       int same = 0;
       for (const std::string& other : card.labels) same += other == label ? 1 : 0;
-      if (label.empty() || same > 1) label += (label.empty() ? "" : " ") + std::to_string(i + 1);
-      name += " " + label;
+      if (label.empty() || same > 1) {
+        if (!label.empty()) label.push_back(' ');
+        label.append(std::to_string(i + 1));
+      }
+      name.push_back(' ');
+      name.append(label);
     }
     PhoneEntry entry;
     std::string problem;

@@ -117,9 +117,10 @@ bool utf8_to_johab(std::string_view utf8, std::string* johab, std::string* probl
       return false;
     }
     if (!append_johab(char32_t(cp), johab)) {
-      char code[24];
-      snprintf(code, sizeof code, "U+%04lX", cp);
-      *problem = "'" + std::string(utf8.substr(start, at - start)) + "' (" + code + ") has no Johab code";
+      // One snprintf: GCC 12 warns wrongly of short string assignments in Release.
+      char message[64];
+      snprintf(message, sizeof message, "'%.*s' (U+%04lX) has no Johab code", int(at - start), utf8.data() + start, cp);
+      *problem = message;
       return false;
     }
   }
