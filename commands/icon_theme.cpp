@@ -108,10 +108,14 @@ bool draw_svg(const std::string& file, Picture* picture, std::string* error) {
 
 }  // namespace
 
-std::string find_theme_icon(const std::string& name, const std::string& theme) {
+std::string find_theme_icon(const std::string& icon, const std::string& theme) {
   std::error_code error;
-  if (name.empty()) return "";
-  if (name[0] == '/') return fs::exists(name, error) ? name : "";
+  if (icon.empty()) return "";
+  if (icon[0] == '/') return fs::exists(icon, error) ? icon : "";
+  // Some entries name the icon with its extension, which the themes add themselves.
+  std::string name = icon;
+  for (const char* extension : {".png", ".svg", ".xpm"})
+    if (name.size() > 4 && name.ends_with(extension)) name.resize(name.size() - 4);
   std::vector<std::string> themes;
   if (!theme.empty() && theme != "hicolor") themes.push_back(theme);
   themes.push_back("hicolor");

@@ -1,6 +1,8 @@
 // The phone book's own text, vCard and CSV.
 #include "commands/phone_text.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -149,29 +151,56 @@ bool import_phone_text(const std::string& text, PhoneBookImage* book, std::vecto
 
 namespace {
 
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
+bool quoted_printable(const std::string& line) {
+  return upper(line.substr(0, line.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
 // Lines of a vCard with folded lines joined (a line starting with a blank or
-// a tab goes on the one before), each with the number of its first line.
+// a tab goes on the one before, and a quoted-printable value of the phones'
+// vCard 2.1 ending in = goes on with the next line), each with the number of
+// its first line.
 std::vector<std::pair<int, std::string>> unfolded_lines(const std::string& text) {
   std::vector<std::pair<int, std::string>> lines;
   size_t start = 0;
+  bool soft_break = false;
   for (int number = 1; start < text.size(); number++) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
+    if (soft_break) {
+      lines.back().second.pop_back();
+      lines.back().second += line;
+    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
       lines.back().second += line.substr(1);
-    else
+    } else {
       lines.emplace_back(number, line);
+    }
+    const std::string& joined = lines.back().second;
+    soft_break = !joined.empty() && joined.back() == '=' && quoted_printable(joined);
   }
   return lines;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
+// A quoted-printable value (=ED=99=8D) as its bytes.
+std::string decoded_quoted_printable(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); i++) {
+    if (value[i] == '=' && i + 2 < value.size() && isxdigit(uint8_t(value[i + 1])) && isxdigit(uint8_t(value[i + 2]))) {
+      out.push_back(char(strtol(value.substr(i + 1, 2).c_str(), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(value[i]);
+    }
+  }
+  return out;
 }
 
 // A text value with its escapes undone (\, \; \\ \n).
@@ -273,6 +302,7 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, std
       continue;
     }
     std::string head = line.substr(0, colon), value = line.substr(colon + 1);
+    if (quoted_printable(head)) value = decoded_quoted_printable(value);
     size_t semicolon = head.find(';');
     std::string property = upper(head.substr(0, semicolon));
     std::string parameters = semicolon == std::string::npos ? "" : head.substr(semicolon + 1);
@@ -285,11 +315,19 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, std
     } else if (!inside) {
       problems->push_back(at_line(number, "\"" + property + "\" outside BEGIN:VCARD ... END:VCARD"));
     } else if (property == "END" && upper(value) == "VCARD") {
-      if (card.name.empty() && !card.numbers.empty()) problems->push_back(at_line(card.line, "a vCard with TEL has no FN"));
+      if (card.name.empty() && !card.numbers.empty()) problems->push_back(at_line(card.line, "a vCard with TEL has neither FN nor N"));
       else add_card(card, entries, problems);
       inside = false;
     } else if (property == "FN") {
       card.name = unescaped(value);
+    } else if (property == "N" && card.name.empty()) {
+      // Without FN (vCard 2.1 needs none): family and given name, run
+      // together in Korean order for a Hangul family name.
+      std::string family = unescaped(value.substr(0, value.find(';')));
+      std::string rest = value.find(';') == std::string::npos ? "" : value.substr(value.find(';') + 1);
+      std::string given = unescaped(rest.substr(0, rest.find(';')));
+      bool korean = !family.empty() && uint8_t(family[0]) >= 0x80;
+      card.name = korean ? family + given : given + (given.empty() || family.empty() ? "" : " ") + family;
     } else if (property == "TEL") {
       std::string tel = value;
       if (upper(tel.substr(0, 4)) == "TEL:") tel = tel.substr(4);

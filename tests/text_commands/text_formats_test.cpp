@@ -248,6 +248,22 @@ TEST(PhoneText, VCardCardsGiveOneEntryPerNumberNamedWithItsType) {
   EXPECT_EQ(got, want);
 }
 
+TEST(PhoneText, PhonesVCardTwoOneWithQuotedPrintableAndNoFn) {
+  // As phones export their contacts: 2.1, quoted-printable UTF-8 broken over
+  // lines with =, bare types, N without FN.
+  std::string text =
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=ED=99=8D;=EA=B8=B8=\r\n"
+      "=EB=8F=99;;;\r\nTEL;CELL;PREF:010-1234-5678\r\nTEL;HOME:02-555-5555\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Dawson;Frank;;;\r\nTEL:555-0100\r\nEND:VCARD\r\n";
+  std::vector<PhoneEntry> entries;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(import_vcard(text, &entries, &problems)) << problems[0];
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(johab_to_utf8(entries[0].name), "홍길동 휴대폰");
+  EXPECT_EQ(johab_to_utf8(entries[1].name), "홍길동 집");
+  EXPECT_STREQ(entries[2].name, "Frank Dawson");
+}
+
 TEST(PhoneText, VCardProblemsNameTheirLines) {
   std::string text = read_fixture("contacts.vcf") +
                      "BEGIN:VCARD\nVERSION:4.0\nFN:가나다라마바사아자차\nTEL:1\nEND:VCARD\n"
