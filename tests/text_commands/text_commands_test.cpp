@@ -132,7 +132,7 @@ TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKil
     execlp("flock", "flock", "-o", file("mibo.lck").c_str(), "sleep", "30", nullptr);
     _exit(127);
   }
-  for (int tries = 0; tries < 200; tries++) {
+  for (int tries = 0; tries < 1000; tries++) {  // up to ten seconds on a busy machine
     int descriptor = -1;
     if (take_file_lock(file("mibo.lck").c_str(), &descriptor) == FileLock::held_elsewhere) break;
     close(descriptor);
