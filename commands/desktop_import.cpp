@@ -145,6 +145,23 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
   return true;
 }
 
+// The number of the item or member that starts the same program line from the
+// same folder, "" when none does: importing a folder again adds nothing twice.
+std::string item_like(const MenuImage& image, int count, const MenuItem& item) {
+  auto same = [&](const MenuItem& other) {
+    return strncmp(other.program, item.program, sizeof item.program) == 0 &&
+           strncmp(other.workdir, item.workdir, sizeof item.workdir) == 0;
+  };
+  for (int k = 1; k <= count; k++) {
+    const MenuItem& top = image.table[k - 1];
+    if (top.is_group != 1 && same(top)) return std::to_string(k);
+    int members = top.is_group == 1 ? std::clamp(int(top.member_count), 0, MAX_GROUP_ITEMS) : 0;
+    for (int m = 1; m <= members; m++)
+      if (same(image.blocks[k - 1][m - 1])) return std::to_string(k) + "." + std::to_string(m);
+  }
+  return "";
+}
+
 }  // namespace
 
 int import_desktop_entries(const std::vector<std::string>& paths, DesktopImport* import) {
@@ -166,6 +183,11 @@ int import_desktop_entries(const std::vector<std::string>& paths, DesktopImport*
     MenuItem item;
     std::string icon_file;
     if (!make_item(file, entry, *import, &item, &icon_file)) continue;
+    std::string existing = item_like(image, count, item);
+    if (!existing.empty()) {
+      notice(file.path, "skipped: the menu has it already as item " + existing);
+      continue;
+    }
     if (count >= MAX_TOP_ITEMS) {
       left_out.push_back(entry.name + " (" + fs::path(file.path).filename().string() + ")");
       continue;

@@ -191,6 +191,11 @@ TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {
             "2\tHtop\tZ:\\usr\\bin\tZ:\\usr\\bin\\x-terminal-emulator -e htop\ticon 32\n"
             "3\tL3afpad\tZ:\\usr\\bin\tZ:\\usr\\bin\\l3afpad\ticon 33\n");
 
+  // Once is enough: a second import adds nothing.
+  RunResult again = menu_tool(std::string("import-desktop ") + entries[2], "PATH=/usr/bin:/bin");
+  EXPECT_EQ(again.out, "added 0 items\n");
+  EXPECT_EQ(again.err, std::string("mibo-menu: ") + entries[2] + ": skipped: the menu has it already as item 3\n");
+
   // Each icon is the theme's picture through png2icon's converter: the PNG
   // itself, and the SVG icons drawn at 64 x 64 first.
   std::vector<IndexedPicture> icons;
@@ -244,9 +249,9 @@ TEST_F(TextCommands, DesktopEntriesTakeWhatFitsAndSayWhatTheyLeftOut) {
   entry("e-missing", "Name=Missing\nExec=no-such-program-here\n");
   entry("f-sh", "Name=Shell\nExec=sh -c true\nTerminal=true\n");
   entry("g-emoji", "Name=웃음😀\nExec=/bin/true\n");
-  entry("h-late", "Name=Late\nExec=/bin/true\n");
-  entry("i-later", "Name=Later\nExec=/bin/true\n");
-  entry("j-last", "Name=Last\nExec=/bin/true\n");
+  entry("h-late", "Name=Late\nExec=/bin/true late\n");
+  entry("i-later", "Name=Later\nExec=/bin/true later\n");
+  entry("j-last", "Name=Last\nExec=/bin/true last\n");
   RunResult r = menu_tool("import-desktop " + folder.string(), "MIBO_TERMINAL='xterm -e' PATH=/usr/bin:/bin XDG_CURRENT_DESKTOP=XFCE");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string f = folder.string() + "/";
