@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,27 +132,23 @@ int command_list(const Menu& menu) {
   return write_text_output("", out) ? STATUS_OK : STATUS_PROBLEM;
 }
 
-// The options of add, each given once.
-struct AddOptions {
-  std::string title, workdir, program, icon, icon_png, group;
-  bool has_title = false, has_workdir = false, has_program = false;
-};
-
 int command_add(Menu* menu, const std::vector<std::string>& args) {
-  AddOptions o;
+  // The options of add, each given once.
+  static const char* const OPTIONS[] = {"--title", "--workdir", "--program", "--icon", "--icon-png", "--group"};
+  std::map<std::string, std::string> given;
   for (size_t i = 0; i < args.size(); i += 2) {
+    if (std::find(std::begin(OPTIONS), std::end(OPTIONS), args[i]) == std::end(OPTIONS))
+      return usage("add: unknown option " + args[i]);
     if (i + 1 >= args.size()) return usage(args[i] + " needs a value");
-    const std::string& value = args[i + 1];
-    if (args[i] == "--title") o.title = value, o.has_title = true;
-    else if (args[i] == "--workdir") o.workdir = value, o.has_workdir = true;
-    else if (args[i] == "--program") o.program = value, o.has_program = true;
-    else if (args[i] == "--icon") o.icon = value;
-    else if (args[i] == "--icon-png") o.icon_png = value;
-    else if (args[i] == "--group") o.group = value;
-    else return usage("add: unknown option " + args[i]);
+    if (given.count(args[i]) != 0) return usage(args[i] + " is given twice");
+    given[args[i]] = args[i + 1];
   }
-  if (!o.has_title || !o.has_workdir || !o.has_program) return usage("add needs --title, --workdir and --program");
-  if (!o.icon.empty() && !o.icon_png.empty()) return usage("add takes --icon or --icon-png, not both");
+  if (!given.count("--title") || !given.count("--workdir") || !given.count("--program"))
+    return usage("add needs --title, --workdir and --program");
+  if (given.count("--icon") && given.count("--icon-png")) return usage("add takes --icon or --icon-png, not both");
+  struct {
+    std::string title, workdir, program, icon, icon_png, group;
+  } o = {given["--title"], given["--workdir"], given["--program"], given["--icon"], given["--icon-png"], given["--group"]};
 
   MenuItem item;
   memset(&item, 0, sizeof item);
