@@ -126,18 +126,22 @@ TEST_F(TextCommands, AddRemoveAndMoveAsTheMenuDoes) {
 TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKilled) {
   write_package(2);
   std::vector<uint8_t> before = read_bytes(file("mibo.def"));
-  // A holder of the lock as the Menu program holds it: flock on mibo.lck.
+  // A holder of the lock as the Menu program holds it: a process of its own
+  // that takes it and waits to be killed.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   pid_t holder = fork();
   if (holder == 0) {
-    execlp("flock", "flock", "-o", file("mibo.lck").c_str(), "sleep", "30", nullptr);
-    _exit(127);
-  }
-  for (int tries = 0; tries < 1000; tries++) {  // up to ten seconds on a busy machine
     int descriptor = -1;
-    if (take_file_lock(file("mibo.lck").c_str(), &descriptor) == FileLock::held_elsewhere) break;
-    close(descriptor);
-    usleep(10000);
+    char taken = take_file_lock(file("mibo.lck").c_str(), &descriptor) == FileLock::taken ? 'y' : 'n';
+    if (write(ready[1], &taken, 1) != 1) _exit(1);
+    for (;;) pause();
   }
+  char taken = 0;
+  ASSERT_EQ(read(ready[0], &taken, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(taken, 'y');
   for (const char* args : {"remove 1", "move 1 2", "add --title a --workdir b --program c", "import /dev/null"}) {
     RunResult r = menu_tool(args);
     EXPECT_EQ(r.status, 1) << args;
