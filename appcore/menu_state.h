@@ -27,11 +27,6 @@ constexpr int CMD_CLOSE = 8;     // 닫 기
 constexpr int EXIT_QUIT = 119;
 constexpr int EXIT_HALTED = 0;
 
-// Keys the event loop names besides those of hangul/keyboard.h.
-constexpr uint16_t KEY_ENTER = 13;
-constexpr uint16_t KEY_ESC = 27;
-constexpr uint16_t KEY_ALT_B = 0x130;
-constexpr uint16_t KEY_ALT_M = 0x132;
 
 // A group window and what lies under it.
 struct GroupWindow {
@@ -82,3 +77,9 @@ bool right_button_opens_menu();
 
 // Pending delete, change or move.
 inline bool command_pending(int mode) { return mode == CMD_DELETE || mode == CMD_CHANGE || mode == CMD_MOVE; }
+
+// The click-sound setting (F8), one for the menu, the forms and the dialer.
+// A mouse selection's click: the tone when the setting is on.
+void selection_click();
+// F8: the tone, then the setting turned over.
+void toggle_click_sound();

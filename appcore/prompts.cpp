@@ -4,6 +4,7 @@
 #include "appcore/prompts.h"
 
 #include "hangul/johab_text.h"
+#include "hangul/widgets.h"
 
 // clang-format off
 const char* const PROMPTS[PROMPT_COUNT] = {
@@ -26,3 +27,5 @@ const char* const PROMPTS[PROMPT_COUNT] = {
     " 끝내시겠습니까? (y/n) : (Y-왼쪽버튼, N-오른쪽버튼)"_johab,                      // 16 quit question (starts with a blank)
 };
 // clang-format on
+
+void show_prompt(int k) { show_message("%s", PROMPTS[k]); }

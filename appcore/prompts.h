@@ -20,3 +20,6 @@ constexpr int PROMPT_PICK_ICON = 15;      // registration form
 constexpr int PROMPT_QUIT_ASK = 16;       // quit confirmation, one line
 
 extern const char* const PROMPTS[PROMPT_COUNT];
+
+// Entry k of the table on the message line.
+void show_prompt(int k);

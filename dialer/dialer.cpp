@@ -26,14 +26,6 @@ DialerLayout dialer_layout;
 
 namespace {
 
-// Keys the dialer acts on besides those of hangul/keyboard.h.
-constexpr uint16_t KEY_TAB = 9;
-constexpr uint16_t KEY_ENTER = 13;
-constexpr uint16_t KEY_ESC = 27;
-constexpr uint16_t KEY_HOME = 0x147;
-constexpr uint16_t KEY_PGUP = 0x149;
-constexpr uint16_t KEY_END = 0x14F;
-constexpr uint16_t KEY_PGDN = 0x151;
 
 constexpr uint16_t GREY = 7;
 constexpr uint16_t BLACK = 0;
@@ -441,8 +433,7 @@ void handle_key(uint16_t key) {
     case KEY_TAB:
     case KEY_F10: set_focus(focus == FOCUS_LIST ? FOCUS_TABS : (focus == FOCUS_TABS ? FOCUS_BUTTONS : FOCUS_LIST)); break;
     case KEY_F8:
-      click_sound();
-      menu_state.sound_on = !menu_state.sound_on;
+      toggle_click_sound();
       break;
     case KEY_UP:
     case KEY_DOWN: {
@@ -473,7 +464,7 @@ void handle_key(uint16_t key) {
 }
 
 void click_if_enabled() {
-  if (menu_state.sound_on) click_sound();
+  selection_click();
 }
 
 // A press on an arrow sinks it and raises the other; the release over an arrow

@@ -7,18 +7,13 @@
 
 #include "hangul/font.h"
 #include "hangul/hangul_input.h"
+#include "hangul/keyboard.h"
 #include "hangul/mouse_layer.h"
 
 LineEditor line_editor = {};
 
 namespace {
 
-constexpr int KEY_CTRL_A = 1;
-constexpr int KEY_CTRL_B = 2;
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_CTRL_Y = 25;
-constexpr int KEY_ESC = 27;
 
 bool is_printable_key(int key) { return key >= 0x20 && key <= 0x7E; }
 

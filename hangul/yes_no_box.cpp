@@ -18,7 +18,6 @@ namespace {
 constexpr int HALF_WIDTH = 232;
 constexpr int HALF_HEIGHT = 36;
 constexpr int INSET = 6;
-constexpr uint16_t KEY_ESC = 27;
 
 uint16_t key_answer(uint16_t key) {
   if (key == 'Y') return 'y';

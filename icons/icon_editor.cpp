@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "appcore/menu_state.h"
 #include "hangul/font.h"
 #include "hangul/graphics.h"
 #include "hangul/johab_text.h"
@@ -22,7 +23,6 @@ namespace {
 
 IconEditor& ed = icon_editor_state;
 
-constexpr uint16_t KEY_SPACE = 32;
 
 constexpr int BUTTON_STORE = 1;   // 진  행
 constexpr int BUTTON_CANCEL = 2;  // 취  소
@@ -170,19 +170,19 @@ void grid_key(uint16_t key) {
 }
 
 void handle_key(uint16_t key) {
-  if (key == FORM_KEY_TAB || key == KEY_F10) {
+  if (key == KEY_TAB || key == KEY_F10) {
     ed.focus = uint8_t((ed.focus + 1) % 3);
     return;
   }
   if (key == KEY_F8) {
-    icon_toggle_click();
+    toggle_click_sound();
     return;
   }
   if (ed.focus == FOCUS_PALETTE) palette_key(key);
   else if (ed.focus == FOCUS_GRID) grid_key(key);
   else button_key(key);
-  if (key == FORM_KEY_ESC) ed.ended = CANCELLED;
-  else if (key == FORM_KEY_ENTER && ed.focus == FOCUS_BUTTONS) act_on_button(ed.button);
+  if (key == KEY_ESC) ed.ended = CANCELLED;
+  else if (key == KEY_ENTER && ed.focus == FOCUS_BUTTONS) act_on_button(ed.button);
 }
 
 // ---- the drag ----
@@ -256,7 +256,7 @@ void handle_press() {
   }
   if (mouse_event.condition != MOUSE_LEFT_PRESSED && mouse_event.condition != MOUSE_LEFT_RELEASED) return;
   if (hit_test(&PALETTE_AREA, x, y, 1)) {
-    icon_click();
+    selection_click();
     int colour = (x - PALETTE_AREA.x1) / 32 + 2 * ((y - PALETTE_AREA.y1) / 32);
     ed.slot = int16_t(colour + 1);
     sink_slot();
@@ -266,7 +266,7 @@ void handle_press() {
   for (int k = 1; k <= EDITOR_BUTTONS; ++k) buttons[k - 1] = editor_button_rect(k);
   int k = hit_test(buttons, x, y, EDITOR_BUTTONS);
   if (k != 0) {
-    icon_click();
+    selection_click();
     ed.button = int16_t(k);
     sink_button();
     // Without a release (the program is asked to end) there is no click.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "appcore/menu_state.h"
 #include "hangul/font.h"
 #include "hangul/graphics.h"
 #include "hangul/hangul_input.h"
@@ -38,8 +39,6 @@ constexpr int16_t FIELD_X = 24;
 constexpr int FIELD_PROMPT_TITLE = 2;
 constexpr int FIELD_PROMPT_WORKDIR = 3;
 constexpr int FIELD_PROMPT_PROGRAM = 4;
-
-void show_prompt(int k) { show_message("%s", PROMPTS[k]); }
 
 struct FormButton {
   int16_t x, y;       // where draw_button draws it
@@ -245,7 +244,7 @@ void edit_field(int k) {
   fill_box(x, y, int16_t(x + f.clear_width), int16_t(y + 16));
   draw_field_text(k);
   mouse_show();
-  bool entered = key == FORM_KEY_ENTER;
+  bool entered = key == KEY_ENTER;
   if (k == 1 && entered && form.group_mode) {
     form.focus = AREA_BUTTONS;  // no highlight is redrawn
   } else if (k < FORM_FIELDS && entered) {
@@ -336,20 +335,20 @@ void enter_key() {
 // One key; true when the pass of the loop ends with it (Tab, F10, F8 and the
 // arrows the focused area takes).
 bool handle_key(uint16_t key) {
-  if (key == FORM_KEY_TAB || key == KEY_F10) {
+  if (key == KEY_TAB || key == KEY_F10) {
     next_focus();
     return true;
   }
   if (key == KEY_F8) {
-    icon_toggle_click();
+    toggle_click_sound();
     return true;
   }
   if (area_arrow(key)) {
     follow_cursor(form.focus);
     return true;
   }
-  if (key == FORM_KEY_ESC) end_form(-1);
-  else if (key == FORM_KEY_ENTER) enter_key();
+  if (key == KEY_ESC) end_form(-1);
+  else if (key == KEY_ENTER) enter_key();
   return false;
 }
 
@@ -361,7 +360,7 @@ int click_in(int area, int count) {
   for (int k = 1; k <= count; ++k) rects[k - 1] = cursor_rect(area, k);
   int hit = hit_test(rects, mouse_event.x, mouse_event.y, count);
   if (hit == 0) return 0;
-  icon_click();
+  selection_click();
   form.cursor[area] = int16_t(hit);
   follow_cursor(area);
   // Without a release (the program is asked to end) there is no click.

@@ -67,10 +67,7 @@ void move_entry_mark() {
   command_menu.previous = command_menu.current;
 }
 
-void toggle_sound() {
-  click_sound();
-  menu_state.sound_on = !menu_state.sound_on;
-}
+void toggle_sound() { toggle_click_sound(); }
 
 // One keystroke in the selection: the chosen code, 0 for ESC, -1 to go on.
 int menu_selection_key(uint16_t key) {
@@ -101,7 +98,7 @@ int menu_selection_key(uint16_t key) {
 int menu_selection_left_press() {
   int h = hit_test(command_menu.entry_rects, mouse_event.x, mouse_event.y, MENU_ENTRIES);
   if (h == 0) return -1;
-  if (menu_state.sound_on) click_sound();
+  selection_click();
   command_menu.current = static_cast<int16_t>(h);
   move_entry_mark();
   if (!wait_mouse_condition(MOUSE_LEFT_RELEASED)) return -1;

@@ -19,14 +19,6 @@ MenuState& ms = menu_state;
 
 constexpr int16_t NORMAL_MODE = 1;  // activating an item runs it or opens its group
 
-void show_prompt(int k) { show_message("%s", PROMPTS[k]); }
-
-// The form sounds its clicks by the menu's own click-sound flag.
-int run_form(MenuItem* record, int existing, int group_mode) {
-  icon_click_flag = &ms.sound_on;
-  return item_form(record, existing, group_mode);
-}
-
 void open_group(int k, int16_t& group_selected, uint8_t& group_open) {
   invert_item(k);
   ms.group_count = static_cast<int16_t>(open_group_window(k));
@@ -41,11 +33,11 @@ void open_group(int k, int16_t& group_selected, uint8_t& group_open) {
 void change_item(int k, int16_t& group_selected, uint8_t group_open) {
   if (group_open) {
     if (group_selected >= 1 && group_selected <= ms.group_count &&
-        run_form(&menu_file.group_items[group_selected - 1], group_selected, 0) == 0)
+        item_form(&menu_file.group_items[group_selected - 1], group_selected, 0) == 0)
       write_menu_record(k, group_selected - 1);
   } else if (k >= 1 && k <= menu_file.item_count) {
     MenuItem& item = menu_file.items[k - 1];
-    if (run_form(&item, k, item.is_group) == 0) write_menu_record(0, k - 1);
+    if (item_form(&item, k, item.is_group) == 0) write_menu_record(0, k - 1);
   }
   drop_group_window();
   group_selected = ms.prev_group_selected = 1;
@@ -145,7 +137,7 @@ int delete_item(int in_group) {
 void register_item(int code) {
   if (ms.group_open) {
     if (code != CMD_REGISTER || ms.group_count >= MAX_GROUP_ITEMS) return;
-    if (run_form(&menu_file.group_items[ms.group_count], 0, 0) != 0) return;
+    if (item_form(&menu_file.group_items[ms.group_count], 0, 0) != 0) return;
     menu_file.items[ms.selected - 1].member_count = static_cast<int16_t>(ms.group_count + 1);
     write_menu_record(ms.selected, ms.group_count);
     ms.group_count++;
@@ -153,7 +145,7 @@ void register_item(int code) {
   }
   if (menu_file.item_count >= MAX_TOP_ITEMS) return;
   MenuItem& record = menu_file.items[menu_file.item_count];
-  if (run_form(&record, 0, code == CMD_GROUP) != 0) return;
+  if (item_form(&record, 0, code == CMD_GROUP) != 0) return;
   if (code == CMD_GROUP) {
     record.is_group = 1;
     record.member_count = 0;

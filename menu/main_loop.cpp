@@ -23,8 +23,6 @@ namespace {
 
 MenuState& ms = menu_state;
 
-void show_prompt(int k) { show_message("%s", PROMPTS[k]); }
-
 void quit_confirmation() {
   if (ask_yes_no(PROMPTS, PROMPT_QUIT_ASK, 1) == 'y') {
     ms.quit_requested = 1;
@@ -102,10 +100,7 @@ void arrow(int step, bool wraps) {
   move_mark();
 }
 
-void key_sound() {
-  click_sound();
-  ms.sound_on = !ms.sound_on;
-}
+void key_sound() { toggle_click_sound(); }
 
 void key_presentation() {
   if (ms.group_open) return;
@@ -240,7 +235,7 @@ void handle_left_press(int x, int y) {
   const HitRect* rects = ms.group_open ? ms.member_rects : ms.item_rects;
   int k = hit_test(rects, static_cast<int16_t>(x), static_cast<int16_t>(y), current_level().count);
   if (k == 0) return;
-  if (ms.sound_on) click_sound();
+  selection_click();
   *current_level().selection = static_cast<int16_t>(k);
   move_mark();
   if (!wait_mouse_condition(MOUSE_LEFT_RELEASED)) return;
@@ -257,7 +252,7 @@ void handle_right_press(int x, int y) {
     ms.command_mode = 1;
     wait_mouse_condition(MOUSE_RIGHT_RELEASED);
   } else if (ms.group_open && in_group_rect(x, y)) {
-    if (ms.sound_on) click_sound();
+    selection_click();
     wait_mouse_condition(MOUSE_RIGHT_RELEASED);
     if (ms.popup_mode == 0) close_group();
     else if (right_button_opens_menu()) popup_from_right_button();

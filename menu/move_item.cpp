@@ -63,7 +63,7 @@ int run_drag(Drag& d, const HitRect* rects, int n, int s, int columns) {
     if (bios_key_peek(&waiting)) {
       uint16_t key = read_key();
       move_drag_image(d, rects[t - 1].x1 + KEY_STEP_OFFSET, rects[t - 1].y1 + KEY_STEP_OFFSET);
-      int result = key == '\r' ? t : key == 27 ? 0 : -1;
+      int result = key == KEY_ENTER ? t : key == KEY_ESC ? 0 : -1;
       t = step_target(key, t, n, columns);
       move_drag_image(d, rects[t - 1].x1 + KEY_STEP_OFFSET, rects[t - 1].y1 + KEY_STEP_OFFSET);
       last_x = rects[t - 1].x1 + GRAB_X;
@@ -129,7 +129,7 @@ int move_item(int k, int member, int in_group) {
   // Dropped outside every item, or cancelled: the move mode stays.
   if (result == 0 || result > n) return 0;
 
-  if (ms.sound_on) click_sound();
+  selection_click();
   if (in_group) {
     move_menu_record(ms.selected, member, result, 1);
     close_group_window();

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int KEY_BUFFER_PLACES = 16;
-constexpr uint16_t KEY_ESC = 0x011B;
+constexpr uint16_t ESC_KEYSTROKE = 0x011B;
 // The tick rate: the timer chip's 1193182 Hz divided by 65536.
 constexpr uint64_t TIMER_HZ = 1193182;
 constexpr uint64_t TICK_DIVISOR = 65536;
@@ -38,7 +38,7 @@ uint16_t bios_key_read() {
       // The user closed the window: an empty buffer gives Esc, so that every
       // modal screen backs out to the event loop, which then ends in order.
       pc_poll();
-      return KEY_ESC;
+      return ESC_KEYSTROKE;
     }
     pc_poll_waiting();
   }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint16_t KEY_ENTER = 13;
-constexpr uint16_t KEY_ESC = 27;
 
 unsigned char copy_buffer[COPY_PIECE_BYTES];
 
