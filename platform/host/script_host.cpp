@@ -3,6 +3,7 @@
 // 200 times without taking anything. A script may span several runs: the place
 // is kept in FILE.pos beside it. Owns the ScriptHost record.
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -26,6 +27,10 @@ constexpr int IDLE_POLLS = 200;
 constexpr int EXIT_SCRIPT_ERROR = 2;
 constexpr int EXIT_SCRIPT_RAN_OUT = 3;
 constexpr int EXIT_SNAP_FAILED = 4;
+// A script larger than this is no script (a device, a mistaken file).
+constexpr size_t SCRIPT_MAX_BYTES = 16u << 20;
+// Names from the script are echoed in errors up to this many characters.
+constexpr size_t ECHOED_NAME_MAX = 40;
 
 enum class StepKind {
   key,     // a keystroke into the type-ahead buffer
@@ -106,6 +111,32 @@ bool parse_number(const std::string& word, long low, long high, long* value) {
   std::exit(EXIT_SCRIPT_ERROR);
 }
 
+// The error of the script file as a whole; nothing is run.
+[[noreturn]] void script_file_error(const std::string& message) {
+  std::fprintf(stderr, "%s: error: %s\n", host.script_path.c_str(), message.c_str());
+  pc_mark_host_end();
+  std::exit(EXIT_SCRIPT_ERROR);
+}
+
+// A name of the script as an error message shows it, in quotes, cut short.
+std::string echoed(const std::string& name) {
+  if (name.size() <= ECHOED_NAME_MAX) return "\"" + name + "\"";
+  return "\"" + name.substr(0, ECHOED_NAME_MAX) + "\"...";
+}
+
+// A control character other than a tab in a line is an error on that line,
+// rather than a word cut at a NUL or a blank a vertical tab became.
+void check_line_characters(int line, const std::string& text) {
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      char message[64];
+      std::snprintf(message, sizeof message, "control character 0x%02X in the line", byte);
+      script_error(line, message);
+    }
+  }
+}
+
 // BUTTON X Y of press, release and click.
 void parse_button(int line, const std::vector<std::string>& words, ScriptStep* step) {
   long x = 0;
@@ -116,7 +147,7 @@ void parse_button(int line, const std::vector<std::string>& words, ScriptStep* s
   } else if (equal_nocase(words[1], "right")) {
     step->button = 1;
   } else {
-    script_error(line, "no mouse button \"" + words[1] + "\" (left or right)");
+    script_error(line, "no mouse button " + echoed(words[1]) + " (left or right)");
   }
   if (!parse_number(words[2], -32768, 32767, &x) || !parse_number(words[3], -32768, 32767, &y)) {
     script_error(line, "X and Y must be whole numbers");
@@ -170,7 +201,7 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
   if (equal_nocase(command, "key")) {
     if (words.size() != 2) script_error(line, "key takes one key name");
     if (!key_table_parse(words[1].c_str(), *caps_lock, &step.key, &step.flags)) {
-      script_error(line, "no key \"" + words[1] + "\" (or it gives no keystroke)");
+      script_error(line, "no key " + echoed(words[1]) + " (or it gives no keystroke)");
     }
     step.kind = StepKind::key;
   } else if (equal_nocase(command, "caps")) {
@@ -209,7 +240,7 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
     step.kind = StepKind::snap;
     step.file = words[1][0] == '/' ? words[1] : host.folder + words[1];
   } else {
-    script_error(line, "unknown command \"" + command + "\"");
+    script_error(line, "unknown command " + echoed(command));
   }
   host.steps.push_back(step);
 }
@@ -217,12 +248,18 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
 bool read_script(const char* path) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) script_file_error("is a directory, not a script");
   std::string text;
   char block[4096];
   for (size_t got = std::fread(block, 1, sizeof block, file); got > 0; got = std::fread(block, 1, sizeof block, file)) {
+    // Read no further than the limit: a device such as /dev/zero never ends.
+    if (text.size() + got > SCRIPT_MAX_BYTES) script_file_error("larger than 16 MB, not a script");
     text.append(block, got);
   }
+  bool read_failed = std::ferror(file) != 0;
   std::fclose(file);
+  if (read_failed) script_file_error(std::string("cannot be read: ") + std::strerror(errno));
   bool caps_lock = false;
   int line = 1;
   size_t at = 0;
@@ -231,6 +268,7 @@ bool read_script(const char* path) {
     if (end == std::string::npos) end = text.size();
     std::string one = text.substr(at, end - at);
     if (!one.empty() && one.back() == '\r') one.pop_back();
+    check_line_characters(line, one);
     parse_line(line, one, &caps_lock);
     at = end + 1;
     line++;
