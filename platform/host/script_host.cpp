@@ -104,12 +104,12 @@ bool parse_number(const std::string& word, long low, long high, long* value) {
   return true;
 }
 
-// The error of one script line; the script is not run at all.
-[[noreturn]] void script_error(int line, const std::string& message) {
-  std::fprintf(stderr, "%s:%d: error: %s\n", host.script_path.c_str(), line, message.c_str());
-  pc_mark_host_end();
-  std::exit(EXIT_SCRIPT_ERROR);
-}
+// The error of one script line, thrown out of the parse to script_host_parse.
+struct ScriptLineError {
+  int line;
+  std::string message;
+};
+[[noreturn]] void script_error(int line, const std::string& message) { throw ScriptLineError{line, message}; }
 
 // The error of the script file as a whole; nothing is run.
 [[noreturn]] void script_file_error(const std::string& message) {
@@ -260,18 +260,12 @@ bool read_script(const char* path) {
   bool read_failed = std::ferror(file) != 0;
   std::fclose(file);
   if (read_failed) script_file_error(std::string("cannot be read: ") + std::strerror(errno));
-  bool caps_lock = false;
-  int line = 1;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string one = text.substr(at, end - at);
-    if (!one.empty() && one.back() == '\r') one.pop_back();
-    check_line_characters(line, one);
-    parse_line(line, one, &caps_lock);
-    at = end + 1;
-    line++;
+  std::string error;
+  if (!script_host_parse(text, &error)) {
+    // The script is not run at all.
+    std::fprintf(stderr, "%s:%s\n", host.script_path.c_str(), error.c_str());
+    pc_mark_host_end();
+    std::exit(EXIT_SCRIPT_ERROR);
   }
   return true;
 }
@@ -345,6 +339,30 @@ void next_step() {
 }
 
 }  // namespace
+
+bool script_host_parse(const std::string& text, std::string* error) {
+  host.steps.clear();
+  try {
+    bool caps_lock = false;
+    int line = 1;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string one = text.substr(at, end - at);
+      if (!one.empty() && one.back() == '\r') one.pop_back();
+      check_line_characters(line, one);
+      parse_line(line, one, &caps_lock);
+      at = end + 1;
+      line++;
+    }
+  } catch (const ScriptLineError& failure) {
+    host.steps.clear();
+    *error = std::to_string(failure.line) + ": error: " + failure.message;
+    return false;
+  }
+  return true;
+}
 
 int script_host_start(const char* program_name, const char* script_path) {
   host = ScriptHost{};
