@@ -117,6 +117,10 @@ int append_autoexec_lines(const char* directory_tail) {
 }
 
 long autoexec_append_offset(const unsigned char* contents, long length) {
+  // The command interpreter stops at the end-of-file mark: commands behind it
+  // would never run.
+  const void* mark = std::memchr(contents, 0x1A, size_t(length));
+  if (mark != nullptr) length = static_cast<const unsigned char*>(mark) - contents;
   long last_text = length - 1;
   while (last_text >= 0 && !is_text_byte(contents[last_text])) --last_text;
   return last_text < 0 ? -1 : last_text + 1;

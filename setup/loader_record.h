@@ -42,8 +42,8 @@ int write_loader_path(char* directory);
 // as it is. 0, or -1 with the file unchanged; prints nothing.
 int append_autoexec_lines(const char* directory_tail);
 
-// The offset just after the last text byte of a batch file's bytes, where the
-// start commands go; -1 when it holds no text byte.
+// The offset just after the last text byte before the first end-of-file mark
+// of a batch file's bytes, where the start commands go; -1 when there is none.
 long autoexec_append_offset(const unsigned char* contents, long length);
 // Whether a batch file's bytes hold the line "cd\<tail>" followed by the line
 // "mibo" (before any end-of-file mark), in any case and between blanks, as
