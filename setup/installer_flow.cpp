@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int PACKAGE_FILE_COUNT = 8;
-const char DEFAULT_DIRECTORY[] = "c:\\mibo";
 
 // Who a package file belongs to once installed: programs are the package's
 // and replaced by every installation; the user's own files (the menu, the
