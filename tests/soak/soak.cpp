@@ -214,7 +214,9 @@ void check_errors(const std::string& err, int run) {
   }
 }
 
-void check_files_whole() {
+// The menu's files, each a whole state: the fixed sizes, or a header and
+// whole records, the phone book's count matching its entries.
+void check_files_whole(const std::string& when) {
   struct Rule {
     const char* name;
     long header, record;
@@ -224,12 +226,15 @@ void check_files_whole() {
     std::string bytes = read_file(drive("mibo") / rule.name);
     long size = long(bytes.size());
     bool whole = rule.record == 0 ? size == rule.header : size >= rule.header && (size - rule.header) % rule.record == 0;
-    if (!whole) fail(std::string(rule.name) + " is not whole at the end: " + std::to_string(size) + " bytes");
+    if (!whole) fail(std::string(rule.name) + " is not whole " + when + ": " + std::to_string(size) + " bytes");
     if (std::string(rule.name) == "mibophon.dat" && whole) {
       int count = static_cast<unsigned char>(bytes[3]) | static_cast<unsigned char>(bytes[4]) << 8;
-      if (count != (size - rule.header) / rule.record) fail("the phone book's count differs from its entries");
+      if (count != (size - rule.header) / rule.record) fail("the phone book's count differs from its entries " + when);
     }
   }
+}
+
+void check_launches() {
   std::string marks = read_file(soak_run.root / "marks.txt");
   size_t broken = marks.find("broken");
   if (broken != std::string::npos) fail("a file not whole at a launch: " + marks.substr(broken, 80));
@@ -285,8 +290,9 @@ int main(int argc, char** argv) {
     check_errors(read_file(err), runs);
     // 0: the user quit; 3: the script ran out while the menu still ran.
     if (status != 0 && status != 3) fail("run " + std::to_string(runs) + " ended with status " + std::to_string(status));
+    check_files_whole("after run " + std::to_string(runs));
   } while (fs::exists(pos) && soak_run.failures == 0 && runs < 100000);
-  check_files_whole();
+  check_launches();
 
   std::string marks = read_file(soak_run.root / "marks.txt");
   long launches = std::count(marks.begin(), marks.end(), '\n');

@@ -64,7 +64,7 @@ struct Writer {
     std::string text;
     for (int n = 1 + random.below(10); n > 0; --n) text += char(' ' + random.below(95));
     if (text[0] == ' ') text[0] = 'x';  // the host takes the text after one blank
-    line("type " + text);
+    line("type " + text, int(text.size()));  // a keystroke each
   }
   void click() { line(std::string("click ") + (random.below(5) == 0 ? "right " : "left ") + at()); }
   // Press, a few moves, release: one event.

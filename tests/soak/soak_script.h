@@ -22,7 +22,7 @@ struct Random {
   int below(int n) { return int(next() % uint64_t(n)); }
 };
 
-// A script of events events (a key, a typed text, a click or a drag each,
+// A script of events events (a key, a typed character, a click or a drag each,
 // the keys that open a window counted too), ending with the keys that leave
 // every window and quit.
 std::string soak_script(uint64_t seed, int events);
