@@ -18,7 +18,7 @@ const std::vector<std::string>& key_names() {
   if (!names.empty()) return names;
   std::vector<std::string> bases = {"Enter", "Esc",  "Tab",    "Backspace", "Space",  "Up",    "Down", "Left",
                                     "Right", "Home", "End",    "PgUp",      "PgDn",   "Insert", "Delete"};
-  for (int f = 1; f <= 12; ++f) bases.push_back("F" + std::to_string(f));
+  for (const char* f : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"}) bases.push_back(f);
   for (char c = 'a'; c <= 'z'; ++c) bases.push_back(std::string(1, c));
   for (char c : std::string("0123456789,./;'[]-=`\\")) bases.push_back(std::string(1, c));
   std::vector<std::string> candidates = bases;
