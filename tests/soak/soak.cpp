@@ -5,7 +5,8 @@
 // The PC: drive C: only (no drive reaches the host's root), the package in
 // c:\mibo with a menu whose items start c:\work\mark, a harmless program that
 // checks the menu's files are whole and notes its start; the dialer's port
-// COM2 on a pseudo-terminal nobody answers. Every run must end as a run of
+// COM2 on a pseudo-terminal nobody answers; none of the user's settings
+// (no configuration file, no MIBO_* variable). Every run must end as a run of
 // the menu ends (the user quit, or the script ran out), with nothing from the
 // sanitizers on standard error, and the files must be whole at every launch
 // and at the end.
@@ -177,6 +178,12 @@ int run_loader(const fs::path& script, const fs::path& err_path, int seconds) {
     dup2(null, 0);
     dup2(null, 1);
     dup2(err, 2);
+    // Nothing of the user's own settings: no configuration file, no MIBO_*.
+    std::vector<std::string> inherited;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+      if (std::strncmp(*variable, "MIBO_", 5) == 0) inherited.emplace_back(*variable, std::strcspn(*variable, "="));
+    for (const std::string& name : inherited) unsetenv(name.c_str());
+    setenv("MIBO_CONFIG", (soak_run.root / "no-mibo.conf").c_str(), 1);
     setenv("MIBO_HOST", "script", 1);
     setenv("MIBO_SCRIPT", script.c_str(), 1);
     setenv("MIBO_DRIVES", ("C=" + drive().string()).c_str(), 1);
@@ -184,7 +191,7 @@ int run_loader(const fs::path& script, const fs::path& err_path, int seconds) {
     setenv("COMSPEC", "", 1);
     unsetenv("MIBO_DOS_RUNNER");
     setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
-    execl(soak_run.options.loader.c_str(), "mibo.com", static_cast<char*>(nullptr));
+    execl(drive("mibo/mibo.com").c_str(), "mibo.com", static_cast<char*>(nullptr));
     _exit(91);
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
