@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/bios.h"
+#include "platform/config.h"
 #include "platform/host/host.h"
 #include "platform/host/keys.h"
 #include "platform/mouse.h"
@@ -29,8 +30,6 @@ constexpr int EXIT_SCRIPT_RAN_OUT = 3;
 constexpr int EXIT_SNAP_FAILED = 4;
 // A script larger than this is no script (a device, a mistaken file).
 constexpr size_t SCRIPT_MAX_BYTES = 16u << 20;
-// Names from the script are echoed in errors up to this many characters.
-constexpr size_t ECHOED_NAME_MAX = 40;
 
 enum class StepKind {
   key,     // a keystroke into the type-ahead buffer
@@ -118,10 +117,13 @@ struct ScriptLineError {
   std::exit(EXIT_SCRIPT_ERROR);
 }
 
-// A name of the script as an error message shows it, in quotes, cut short.
+// A name of the script as an error message shows it, in quotes, cut short
+// as every message of the PC cuts what it echoes.
 std::string echoed(const std::string& name) {
-  if (name.size() <= ECHOED_NAME_MAX) return "\"" + name + "\"";
-  return "\"" + name.substr(0, ECHOED_NAME_MAX) + "\"...";
+  std::string quoted(1, '"');
+  quoted += shown_in_message(name);
+  quoted += '"';
+  return quoted;
 }
 
 // A control character other than a tab in a line is an error on that line,

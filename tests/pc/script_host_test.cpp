@@ -128,7 +128,7 @@ TEST_F(ScriptHostTest, HugeNamesAndFilesThatAreNoScripts) {
     ProbeRun r = run_text("key a\n" + line + "\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("s.txt:2: error: "), std::string::npos);
-    EXPECT_NE(r.err.find("\"" + std::string(40, 'x') + "\"..."), std::string::npos);
+    EXPECT_NE(r.err.find("\"" + std::string(40, 'x') + "...\""), std::string::npos);
     EXPECT_LT(r.err.size(), 200u);
   }
   fs::create_directory(folder_ / "folder");
