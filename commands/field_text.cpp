@@ -86,7 +86,11 @@ std::string field_rest(const char* field, size_t size) {
 bool fill_field(const std::string& value, const std::string& rest, size_t max_text, char* field, size_t size,
                 std::string* problem) {
   std::string johab;
-  if (!value_to_johab(value, &johab, problem)) return false;
+  return value_to_johab(value, &johab, problem) && fill_johab_field(johab, rest, max_text, field, size, problem);
+}
+
+bool fill_johab_field(const std::string& johab, const std::string& rest, size_t max_text, char* field, size_t size,
+                      std::string* problem) {
   if (johab.find('\0') != std::string::npos) {
     *problem = "a text cannot hold the byte 00";
     return false;

@@ -19,6 +19,10 @@ std::string field_rest(const char* field, size_t size);
 bool fill_field(const std::string& value, const std::string& rest, size_t max_text, char* field, size_t size,
                 std::string* problem);
 
+// The same from Johab bytes as they stand (a text from the command line).
+bool fill_johab_field(const std::string& johab, const std::string& rest, size_t max_text, char* field, size_t size,
+                      std::string* problem);
+
 // A value's Johab bytes, the \x{HH} escapes undone. false with *problem.
 bool value_to_johab(const std::string& value, std::string* johab, std::string* problem);
 // Johab bytes as a value.

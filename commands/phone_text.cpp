@@ -106,9 +106,9 @@ void read_entry_section(const IniSection& section, PhoneEntry* entry, std::vecto
   }
   auto value_of = [&](const std::string& key) { return keys.count(key) ? keys[key]->value : std::string(); };
   auto line_of = [&](const std::string& key) { return keys.count(key) ? keys[key]->line : section.line; };
-  for (const char* key : {"name", "number"}) {
+  const std::pair<const char*, char*> fields[] = {{"name", entry->name}, {"number", entry->number}};
+  for (const auto& [key, field] : fields) {
     std::string problem;
-    char* field = key[1] == 'a' ? entry->name : entry->number;
     if (!fill_field(value_of(key), value_of(std::string(key) + "_rest"), PHONE_TEXT_MAX, field, PHONE_TEXT_BYTES,
                     &problem))
       problems->push_back(at_line(line_of(key), std::string(key) + " \"" + value_of(key) + "\": " + problem));
