@@ -16,7 +16,9 @@ bool all_zero(const void* bytes, size_t size) {
   return true;
 }
 
-void put(std::string* out, const std::string& key, const std::string& value) { *out += key + " = " + value + "\n"; }
+void put(std::string* out, const std::string& key, const std::string& value) {
+  *out += key + (value.empty() ? " =\n" : " = " + value + "\n");
+}
 
 void put_field(std::string* out, const char* key, const char* field, size_t size) {
   put(out, key, field_value(field, size));
@@ -55,7 +57,7 @@ std::string export_menu_text(const MenuText& menu) {
   std::string out =
       "# mibo menu. [item N] is top-level item N, [item G.M] member M of group G;\n"
       "# [unused ...] holds bytes of a slot the menu does not show, kept as they are.\n"
-      "# Texts are UTF-8; \\x{HH} is a byte with no character. See docs/menu-text.md.\n"
+      "# Texts are UTF-8; \\x{HH} is a byte with no character. See mibo's docs/menu-text.md.\n"
       "\n[menu]\n";
   put(&out, "marks", std::to_string(header.mark1) + " " + std::to_string(header.mark2));
   put(&out, "reopen_group", std::to_string(int(header.reopen_group)));

@@ -46,7 +46,7 @@ const char* const HELP =
     "\n"
     "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
     "78 a bad setting in mibo.conf or the environment.\n"
-    "The text format is described in docs/menu-text.md.\n";
+    "The text formats: docs/menu-text.md (installed in share/doc/mibo/docs).\n";
 
 struct Book {
   std::string folder;

@@ -12,7 +12,9 @@
 
 namespace {
 
-void put(std::string* out, const std::string& key, const std::string& value) { *out += key + " = " + value + "\n"; }
+void put(std::string* out, const std::string& key, const std::string& value) {
+  *out += key + (value.empty() ? " =\n" : " = " + value + "\n");
+}
 
 void put_field(std::string* out, const char* key, const char* field, size_t size) {
   put(out, key, field_value(field, size));
@@ -55,7 +57,7 @@ bool make_phone_entry(const std::string& name, const std::string& number, PhoneE
 std::string export_phone_text(const PhoneBookImage& book) {
   std::string out =
       "# mibo phone book: [book] and one [entry N] per entry, in the book's order.\n"
-      "# Texts are UTF-8; \\x{HH} is a byte with no character. See docs/menu-text.md.\n"
+      "# Texts are UTF-8; \\x{HH} is a byte with no character. See mibo's docs/menu-text.md.\n"
       "\n[book]\n";
   put(&out, "format", std::to_string(book.header.format_a) + " " + std::to_string(book.header.format_b));
   uint8_t port = book.header.port;
