@@ -296,8 +296,13 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   EXPECT_EQ(bad.err, "mibo-phone: " + text_file("bad.csv") +
                          ":3: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds\n");
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
-  ASSERT_EQ(phone_tool("export --format csv " + text_file("out.dat")).status, 0);
-  EXPECT_EQ(read_bytes(root_ / "out.dat").size() > 20, true);
+  // The dialer opened from the menu takes the book as written and leaves it so.
+  write_package(0);
+  RunResult dialer = run("key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nsnap dialer.png\nkey Esc\n"
+                         "key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n");
+  ASSERT_EQ(dialer.status, 119) << dialer.err;
+  EXPECT_TRUE(snap("dialer.png").valid());
+  EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
 }
 
 }  // namespace
