@@ -54,7 +54,7 @@ mkdir -p "$home"
 pc=$data/mibo/c/mibo
 
 if [ "$mode" = start ]; then
-  for program in mibo mibo-setup mibo-path mibo-png2icon mibo-png2back mibo-whf2png; do
+  for program in mibo mibo-setup mibo-path mibo-png2icon mibo-png2back mibo-whf2png mibo-menu mibo-phone; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
   done
 
@@ -82,6 +82,11 @@ if [ "$mode" = start ]; then
   [ -s "$base/desktop.png" ] || fail "no snapshot of the desktop"
   cmp -s "$base/installer.png" "$base/desktop.png" && fail "the desktop looks like the Installer's screen"
   expect "items after registering one" 1 "$(item_count "$pc/mibo.def")"
+  # The text commands find the user's PC by themselves.
+  listed=$(env -u MIBO_DRIVES -u MIBO_CONFIG XDG_DATA_HOME="$data" XDG_CONFIG_HOME="$config" HOME="$home" \
+    "$prefix/bin/mibo-menu" list 2>&1)
+  # (the form starts in Hangul input: "ab" typed there is 뮤)
+  expect "mibo-menu list on the user's PC" "$(printf '1\t%s\t%s\t%s\ticon 1' 뮤 'c:\' 'z:\bin\true')" "$listed"
   expect "the home folder is left alone" "" "$(ls -A "$home")"
   [ -e "$data/mibo/c/autoexec.bat" ] && fail "the answer n still wrote c:\\autoexec.bat"
 
