@@ -3,6 +3,7 @@
 // options, menu bar, grid, the group to reopen, the first prompt; at the end
 // the data files written back, the mouse handler restored, graphics closed,
 // then the chosen program started or exit 119. Works on menu_state.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,7 @@
 #include "menu/main_loop.h"
 #include "appcore/menu_state.h"
 #include "appcore/prompts.h"
+#include "appcore/write_failure.h"
 #include "platform/graph.h"
 
 namespace {
@@ -102,11 +104,11 @@ void menu_shutdown() {
   close_icon_library();
   menu_file.header.reopen_group = static_cast<int16_t>(ms.group_open && ms.launch_item != 0 ? ms.selected : 0);
   menu_file.header.sound_on = ms.sound_on;
-  close_menu_file();
+  if (close_menu_file() != 0) report_menu_file_failure();
   ms.options.popup_mode = ms.popup_mode;
   ms.options.bar_open = 0;
   ms.options.frame_style = ms.frame_style;
-  save_options(&ms.options);
+  if (save_options(&ms.options) != 0 && errno != 0) report_write_failure(options_file_full_name(), errno);
   menu_halt(EXIT_QUIT);
 }
 
@@ -119,5 +121,5 @@ void menu_halt(int exit_code) {
     start_program();
     std::exit(ms.launch_item);
   }
-  std::exit(exit_code);
+  std::exit(exit_status_after_writes(exit_code));
 }

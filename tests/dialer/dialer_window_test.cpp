@@ -4,7 +4,10 @@
 // port button, the limits of the book and a book that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <bitset>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -413,11 +416,33 @@ TEST_F(DialerWindow, SoundKeyTogglesTheClickSound) {
   EXPECT_EQ(run(keys("F8 F8 Esc")).sound, 0);
 }
 
-TEST_F(DialerWindow, BookThatCannotBeOpenedEndsAtOnce) {
-  std::filesystem::create_directory(drive_.path(PHONE_BOOK_FILE_NAME));
-  ViewState v = run("");
-  EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.result, -1);
+// A folder, a FIFO or a read-only file in the book's place: a box says so
+// (a key closes it) and standard error names the file, at once, without
+// waiting on the FIFO.
+TEST_F(DialerWindow, BookThatCannotBeOpenedIsSaidAndEndsTheDialer) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path&);
+    const char* reason;
+  } cases[] = {
+      {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "Is a directory"},
+      {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"read-only",
+       [](const std::filesystem::path& p) {
+         std::ofstream(p) << "\x05\x01\x01";
+         std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(drive_.path(PHONE_BOOK_FILE_NAME));
+    c.make(drive_.path(PHONE_BOOK_FILE_NAME));
+    ViewState v = run(keys("Enter"));
+    EXPECT_EQ(v.status, 0) << c.what << ": " << v.err;
+    EXPECT_EQ(v.result, -1) << c.what;
+    EXPECT_NE(v.err.find("cannot open mibophon.dat in "), std::string::npos) << c.what << ": " << v.err;
+    EXPECT_NE(v.err.find(c.reason), std::string::npos) << c.what << ": " << v.err;
+  }
 }
 
 }  // namespace

@@ -204,8 +204,7 @@ TEST_F(MenuFileTest, HeaderIsOnDiskAsSoonAsTheCountChanges) {
   EXPECT_EQ(count_on_disk(drive), 1);
 
   // A killed run: the file is read as it stands.
-  fclose(menu_file.def_stream);
-  menu_file.def_stream = nullptr;
+  menu_file.def_open = false;
   ASSERT_EQ(load_menu_file(), 0);
   EXPECT_EQ(menu_file.item_count, 1);
   EXPECT_STREQ(menu_file.items[0].title, "tools2");
