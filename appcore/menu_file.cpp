@@ -152,6 +152,10 @@ int load_menu_file() {
   def_image.name = dos_full_name(MENU_FILE_NAME);
   if (dos_access(def_image.name.c_str()) != 0 && create_menu_file() != 0) return -1;
   if (dos_read_file(def_image.name.c_str(), &def_image.saved, MAX_DATA_FILE_BYTES) != 0) return -1;
+  // A menu that cannot be written is not taken: its edits would be lost.
+  FILE* writable = dos_fopen(def_image.name.c_str(), "r+b");
+  if (writable == nullptr) return -1;
+  fclose(writable);
   def_image.pending = def_image.saved;
   menu_file.def_open = true;
 

@@ -3,6 +3,8 @@
 // Owns write_failures (the count of failed writes in this run).
 #include "appcore/write_failure.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,8 +42,12 @@ void say_on_stderr(const char* what, const char* file_name, int error, const cha
   }
   const char* base = std::strrchr(file_name, '\\');
   base = base != nullptr ? base + 1 : file_name;
+  struct stat link;
+  const char* reason = error == ENOENT && lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
+                           ? "a symbolic link to nothing"
+                           : dos_error_text(error);
   std::fprintf(stderr, "%s: cannot %s %s in %s: %s%s\n", program_invocation_short_name, what, base,
-               folder.c_str(), dos_error_text(error), after);
+               folder.c_str(), reason, after);
   std::fflush(stderr);
 }
 
@@ -67,6 +73,10 @@ void report_write_failure(const char* file_name, int error) {
 
 void report_menu_file_failure() {
   if (menu_file.write_error != 0) report_write_failure(menu_file_full_name(), menu_file.write_error);
+}
+
+void say_file_problem(const char* action, const char* file_name, int error) {
+  say_on_stderr(action, file_name, error, "");
 }
 
 bool write_failure_seen() { return write_failures != 0; }

@@ -20,6 +20,9 @@ void report_menu_file_failure();
 // without it: a box naming the file and a line on standard error. Not a
 // failed write: the end status stays.
 void report_open_failure(const char* file_name, int error);
+// Only the line on standard error: "cannot ACTION FILE in FOLDER: REASON",
+// for a start-up that cannot go on.
+void say_file_problem(const char* action, const char* file_name, int error);
 // A write failed in this run.
 bool write_failure_seen();
 // The status the run ends with: normal_status, or EXIT_WRITE_FAILED after a failed write.

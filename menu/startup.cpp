@@ -35,6 +35,13 @@ MenuState& ms = menu_state;
   std::exit(EXIT_HALTED);
 }
 
+// A data file the start cannot go without: the line on standard error, then
+// the end with the status the loader takes for a quit.
+[[noreturn]] void start_failed(const char* action, const char* file_name) {
+  say_file_problem(action, file_name, errno);
+  menu_halt(EXIT_QUIT);
+}
+
 // The group to reopen from the header: a top-level group in use, or nothing.
 int group_to_reopen() {
   int k = menu_file.header.reopen_group;
@@ -58,10 +65,12 @@ int menu_start() {
   if (mouse_present) mouse_install_handler(MOUSE_BUTTON_EVENTS);
   else mouse_event.condition = 0;
 
-  if (draw_desktop() != 0) menu_halt(EXIT_QUIT);
-  if (load_menu_file() != 0) menu_halt(EXIT_QUIT);
-  if (open_icon_library() != 0) menu_halt(EXIT_QUIT);
-  load_options(&ms.options);
+  if (draw_desktop() != 0) start_failed("read", BACK_PICTURE_NAME);
+  if (load_menu_file() != 0) start_failed("open", MENU_FILE_NAME);
+  if (open_icon_library() != 0) start_failed("open", ICON_LIBRARY_NAME);
+  // Options that cannot be read or written leave the defaults or the file's
+  // settings for this run, and the file as it is.
+  if (load_options(&ms.options) != 0) say_file_problem("use", OPTIONS_FILE_NAME, errno);
   // A damaged options file cannot leave the menu without a command menu.
   ms.popup_mode = ms.options.popup_mode != 0 ? 1 : 0;
   ms.bar_open = ms.options.bar_open != 0 ? 1 : 0;

@@ -374,6 +374,8 @@ FILE* dos_fopen(const char* name, const char* mode) {
 
 const char* dos_error_text(int error) {
   if (error == EINVAL || error == ENXIO) return "not a regular file";
+  if (error == EBADMSG) return "damaged (not laid out as this file must be)";
+  if (error == ENOMEM) return "the far heap is too small";
   return std::strerror(error);
 }
 

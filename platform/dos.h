@@ -31,7 +31,9 @@ std::string dos_full_name(const char* name);
 // fails with EISDIR, a FIFO, device or socket with EINVAL.
 FILE* dos_fopen(const char* name, const char* mode);
 // What went wrong in a failed DOS-layer call with errno error, in words:
-// strerror's text, or "not a regular file" for the EINVAL of dos_fopen.
+// strerror's text, "not a regular file" for the EINVAL of dos_fopen, and the
+// system's own words for a damaged file (EBADMSG) and a far heap too small
+// (ENOMEM), as its readers report them.
 const char* dos_error_text(int error);
 // Replaces the whole content of file name (created when missing) with size
 // bytes of data, so that at every moment the disk holds either the old or
