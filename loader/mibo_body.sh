@@ -201,3 +201,4 @@ while :; do
       exit "$mibo_status" ;;
   esac
 done
+# mibo.com ends here

@@ -72,7 +72,7 @@ expect "stops on 0" 2 "$runs"
 
 # A menu that crashed, was killed or could not be executed is not started
 # again: the loader ends with its status and says so.
-for crash in 21 126 127 130 139; do
+for crash in 21 74 126 127 130 139; do
   run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 $crash 119"
   expect "stops after status $crash" 2 "$runs"
   expect "status after $crash" "$crash" "$status"
@@ -126,6 +126,19 @@ set_path "$base/c/MIBO" 'q:\mibo' || fail "mibopath with drive q:"
 run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
 [ "$status" -ne 0 ] || fail "unmapped drive gave status 0"
 case $message in *'drive Q:'*) ;; *) fail "unmapped drive message: [$message]" ;; esac
+
+# A loader cut short (a copy that did not finish, a full disk): anywhere in
+# its record or body, even at a line end, it runs no menu and says so.
+size=$(wc -c <"$loader")
+loop_at=$(grep -b -o '^while :; do' "$loader" | head -n 1 | cut -d: -f1)
+for cut in 430 600 "$loop_at" $((size - 2)); do
+  head -c "$cut" "$loader" >"$base/c/MIBO/mibo.com"
+  set_path "$base/c/MIBO" 'c:\mibo' 2>/dev/null
+  run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
+  expect "cut at $cut: no run" 0 "$runs"
+  expect "cut at $cut: status" 1 "$status"
+  case $message in *"mibo.com is damaged"*) ;; *) fail "cut at $cut: message [$message]" ;; esac
+done
 
 [ "$failures" -eq 0 ] && echo "loader: all checks passed"
 [ "$failures" -eq 0 ]
