@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <map>
+#include <sstream>
 
 #include "formats/phone_records.h"
 #include "tests/menu/menu_run.h"
@@ -66,6 +67,7 @@ struct Traced {
   int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string err;
   std::vector<std::string> calls;  // the writing calls made, one strace line each
+  std::string log;                 // strace's whole log
 };
 
 // The name of the call on an strace line "PID NAME(...".
@@ -130,7 +132,9 @@ class CrashTest : public MenuRun {
     t.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     std::vector<uint8_t> e = read_bytes(err);
     t.err.assign(e.begin(), e.end());
-    std::ifstream in(log);
+    std::vector<uint8_t> l = read_bytes(log);
+    t.log.assign(l.begin(), l.end());
+    std::istringstream in(t.log);
     for (std::string line; std::getline(in, line);)
       if (!call_of(line).empty()) t.calls.push_back(line);
     return t;
@@ -164,7 +168,11 @@ TEST_F(CrashTest, EveryKillAndEveryFullDiskLeavesWholeFilesAndAFailureIsSaid) {
     write_start();
     std::vector<Files> states = {files()};
     Traced clean = traced(script, "");
+    // Under a heavily loaded machine strace has been seen to leave an empty
+    // log of a whole run; the clean run is then made again.
+    for (int again = 0; again < 2 && clean.status == 119 && clean.calls.empty(); ++again) clean = traced(script, "");
     ASSERT_EQ(clean.status, 119) << scenario.edit << ": " << clean.err;
+    ASSERT_FALSE(clean.calls.empty()) << scenario.edit << ": strace saw no writing call; its log:\n" << clean.log;
     states.push_back(files());
     ASSERT_NE(states[0], states[1]) << scenario.edit << ": the edit changed nothing";
 
@@ -179,7 +187,6 @@ TEST_F(CrashTest, EveryKillAndEveryFullDiskLeavesWholeFilesAndAFailureIsSaid) {
         after_kill[position_of(clean.calls, call, n)] = state_of(states, what);
       }
     }
-    ASSERT_FALSE(after_kill.empty()) << scenario.edit << ": strace saw no writing call: " << clean.err;
     for (const char* name : DATA_FILES) {
       int last = 0;
       for (const auto& [position, found] : after_kill) {
