@@ -96,6 +96,7 @@ TEST_F(StartupTest, EachFileTheStartCannotUseIsNamedWithItsFolderAndReason) {
     const char* file;
     void (*spoil)(const fs::path&);
     const char* says;
+    const char* env = "";
   } cases[] = {
       {"miboback.whf", [](const fs::path& p) { fs::remove(p); }, "cannot read miboback.whf in %: No such file"},
       {"miboback.whf", [](const fs::path& p) { fs::remove(p), fs::create_directory(p); }, ": Is a directory"},
@@ -107,13 +108,16 @@ TEST_F(StartupTest, EachFileTheStartCannotUseIsNamedWithItsFolderAndReason) {
       {"mibo.def", [](const fs::path& p) { fs::remove(p), mkfifo(p.c_str(), 0600); }, ": not a regular file"},
       {"miboicon.whf", [](const fs::path& p) { fs::resize_file(p, 10); }, "cannot open miboicon.whf in %: damaged"},
       {"miboicon.whf", [](const fs::path& p) { fs::permissions(p, fs::perms::none); }, ": Permission denied"},
+      // Room for the fonts but not for the picture's buffer.
+      {"miboback.whf", [](const fs::path&) {}, "cannot read miboback.whf in %: the far heap is too small",
+       "MIBO_FAR_HEAP=20000"},
   };
   for (const Case& c : cases) {
     fs::remove_all(drive());
     fs::create_directory(drive());
     write_package(3);
     c.spoil(file(c.file));
-    RunResult r = run("# nothing is asked\n");
+    RunResult r = run("# nothing is asked\n", c.env);
     EXPECT_EQ(r.status, 119) << c.file << ": " << r.err;
     std::string says = c.says;
     if (size_t at = says.find('%'); at != std::string::npos) says.replace(at, 1, drive().string());
