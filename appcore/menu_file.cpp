@@ -149,7 +149,8 @@ int load_menu_file() {
   memset(menu_file.group_items, 0, sizeof menu_file.group_items);
   menu_file.item_count = 0;
   menu_file.def_open = false;
-  def_image.name = dos_full_name(MENU_FILE_NAME);
+  def_image.name = MENU_FILE_NAME;
+  dos_full_name(MENU_FILE_NAME, &def_image.name);  // the name as given when it cannot be resolved
   if (dos_access(def_image.name.c_str()) != 0 && create_menu_file() != 0) return -1;
   if (dos_read_file(def_image.name.c_str(), &def_image.saved, MAX_DATA_FILE_BYTES) != 0) return -1;
   // A menu that cannot be written is not taken: its edits would be lost.
@@ -311,7 +312,8 @@ int load_options(MenuOptions* options) {
   options->frame_style = 3;
   menu_file.options_open = false;
   options_image.clear();
-  options_name = dos_full_name(OPTIONS_FILE_NAME);
+  options_name = OPTIONS_FILE_NAME;
+  dos_full_name(OPTIONS_FILE_NAME, &options_name);
   const char* name = options_name.c_str();
 
   if (dos_access(name) != 0) {

@@ -155,7 +155,8 @@ int phone_book_open() {
   memset(phone_book.page, 0, sizeof phone_book.page);
   phone_book.open = false;
   phone_book.write_error = 0;
-  image.name = dos_full_name(PHONE_BOOK_FILE_NAME);
+  image.name = PHONE_BOOK_FILE_NAME;
+  dos_full_name(PHONE_BOOK_FILE_NAME, &image.name);
   if (dos_access(image.name.c_str()) != 0) {
     phone_book.header = FRESH_HEADER;
     image.pending.clear();

@@ -21,10 +21,14 @@ void dos_init();
 // false for an unmapped drive or a missing folder on the way.
 bool dos_host_path(const char* dos_name, std::string* host_path);
 
-// name as a full DOS name from the root of its drive ("mibo.def" in C:\MIBO
-// is "C:\MIBO\mibo.def"), so that it names the same file after the current
-// directory changes. name itself when it cannot be resolved.
-std::string dos_full_name(const char* name);
+// The full DOS name of dos_name with the host spellings of its components
+// ("D:\GAMES\DOOM.EXE"), as dos_host_path finds them. false as dos_host_path.
+bool dos_full_name(const char* dos_name, std::string* full_name);
+// The host folder drive (0 = A:) is mapped to; false when it is not mapped.
+bool dos_drive_root(int drive, std::string* root);
+// true when the host starts the file at host_path itself: an executable
+// binary or script, not a DOS program.
+bool dos_is_host_executable(const std::string& host_path);
 
 // fopen with a DOS name; always binary. nullptr as fopen fails. Only a
 // regular file is opened, at once and never blocking: a folder in its place
@@ -96,3 +100,8 @@ constexpr const char* DOS_HOST_SHELL = "/bin/sh";
 // the arguments after argv[0] handed over as for dos_exec_overlay, from the
 // current DOS directory. Returns only when the start failed (-1).
 int dos_exec_host_shell(const char* batch_file, char* const argv[]);
+
+// Starts the host program file with words as its argv in place of the caller,
+// from the current DOS directory, as dos_exec_overlay starts a program (the
+// launch marked for the loader). Returns only when the start failed (-1).
+int dos_exec_host_program(const char* file, std::vector<std::string> words);
