@@ -70,12 +70,16 @@ struct Traced {
   std::string log;                 // strace's whole log
 };
 
-// The name of the call on an strace line "PID NAME(...".
+// The name of the call on an strace line "PID NAME(...", the PID padded
+// with blanks to its column; "" for any other line.
 std::string call_of(const std::string& line) {
-  size_t start = line.find(' ');
-  size_t end = line.find('(');
-  if (start == std::string::npos || end == std::string::npos || end < start) return "";
-  return line.substr(start + 1, end - start - 1);
+  size_t start = line.find_first_not_of("0123456789");
+  if (start == 0 || start == std::string::npos) return "";
+  start = line.find_first_not_of(' ', start);
+  size_t end = line.find('(', start);
+  if (start == std::string::npos || end == std::string::npos) return "";
+  std::string name = line.substr(start, end - start);
+  return name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos ? name : "";
 }
 
 // The position in calls of the n-th (1-based) call named name; -1 if none.
@@ -168,9 +172,6 @@ TEST_F(CrashTest, EveryKillAndEveryFullDiskLeavesWholeFilesAndAFailureIsSaid) {
     write_start();
     std::vector<Files> states = {files()};
     Traced clean = traced(script, "");
-    // Under a heavily loaded machine strace has been seen to leave an empty
-    // log of a whole run; the clean run is then made again.
-    for (int again = 0; again < 2 && clean.status == 119 && clean.calls.empty(); ++again) clean = traced(script, "");
     ASSERT_EQ(clean.status, 119) << scenario.edit << ": " << clean.err;
     ASSERT_FALSE(clean.calls.empty()) << scenario.edit << ": strace saw no writing call; its log:\n" << clean.log;
     states.push_back(files());
@@ -187,6 +188,7 @@ TEST_F(CrashTest, EveryKillAndEveryFullDiskLeavesWholeFilesAndAFailureIsSaid) {
         after_kill[position_of(clean.calls, call, n)] = state_of(states, what);
       }
     }
+    ASSERT_FALSE(after_kill.empty()) << scenario.edit << ": no writing call to kill at; strace's log:\n" << clean.log;
     for (const char* name : DATA_FILES) {
       int last = 0;
       for (const auto& [position, found] : after_kill) {
