@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -414,6 +415,30 @@ TEST_F(DialerWindow, SoundKeyTogglesTheClickSound) {
   EXPECT_EQ(run(keys("F8 Esc")).sound, 1);
   EXPECT_EQ(run(keys("F8 Esc"), "DIALER_SOUND=1").sound, 0);
   EXPECT_EQ(run(keys("F8 F8 Esc")).sound, 0);
+}
+
+// White pixels of the message line (the bottom 18 rows).
+int message_pixels(const Screen& screen) {
+  int white = 0;
+  for (int y = 462; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) white += screen.at(x, y) == 15;
+  return white;
+}
+
+// Dialing on a port with no device says so on the message line; with a
+// modem there the line keeps the dialer's prompt.
+TEST_F(DialerWindow, DialingWithNoDeviceOnThePortIsSaid) {
+  for (bool modem_there : {false, true}) {
+    write_book({{"A", "1"}}, 0);
+    std::unique_ptr<TestModem> modem;
+    if (modem_there) modem = std::make_unique<TestModem>(0, true);
+    ViewState v = run(keys("Enter") + "snap before.png\n" + keys("Enter") + kDialWait + "snap after.png\n" +
+                          keys("Esc"),
+                      modem_there ? "" : "MIBO_COM1=");
+    ASSERT_EQ(v.result, 0) << v.err;
+    EXPECT_EQ(message_pixels(snap("before.png")) == message_pixels(snap("after.png")), modem_there)
+        << (modem_there ? "a modem" : "no device");
+  }
 }
 
 // A folder, a FIFO or a read-only file in the book's place: a box says so
