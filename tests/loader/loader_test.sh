@@ -78,7 +78,7 @@ expect "stops on 0" 2 "$runs"
 
 # A menu that crashed, was killed or could not be executed is not started
 # again: the loader ends with its status and says so.
-for crash in 21 74 126 127 130 139; do
+for crash in 21 126 127 130 139; do
   run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 $crash 119"
   expect "stops after status $crash" 2 "$runs"
   expect "status after $crash" "$crash" "$status"
@@ -91,8 +91,8 @@ done
 # A menu whose host could not start (no window) would fail in every run: the
 # loader stops with its status instead of starting it for ever, also when
 # the menu says so only by a status of sysexits.h (usage, no display, a bad
-# setting).
-for stop in h1 64 69 78; do
+# setting), or a data file it could not write (74).
+for stop in h1 64 69 74 78; do
   run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 $stop 119"
   expect "stops after status $stop" 2 "$runs"
   expect "status after $stop" "${stop#h}" "$status"
