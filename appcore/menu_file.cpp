@@ -54,7 +54,7 @@ void write_at(long offset, const void* data, size_t size) {
 MenuFileHeader header_on_disk() {
   MenuFileHeader header = {1, 5, 0, 0, 0};
   const std::vector<uint8_t>& bytes = def_image.saved;
-  std::memcpy(&header, bytes.data(), std::min(bytes.size(), sizeof header));
+  if (!bytes.empty()) std::memcpy(&header, bytes.data(), std::min(bytes.size(), sizeof header));
   return header;
 }
 
@@ -326,7 +326,8 @@ int load_options(MenuOptions* options) {
   // A file that cannot be read keeps the defaults; one that cannot be written
   // still gives its settings and is then left as it is at the end of the run.
   if (dos_read_file(name, &options_image, MAX_DATA_FILE_BYTES) != 0) return -1;
-  memcpy(options, options_image.data(), std::min(options_image.size(), sizeof *options));  // a short file keeps the defaults for the rest
+  if (!options_image.empty())  // a short file keeps the defaults for the rest
+    memcpy(options, options_image.data(), std::min(options_image.size(), sizeof *options));
   if (options->frame_style > 3) options->frame_style = 3;
   FILE* writable = dos_fopen(name, "r+b");
   if (writable == nullptr) return -1;

@@ -134,7 +134,7 @@ int dos_read_file(const char* name, std::vector<uint8_t>* bytes, long max_bytes)
     return -1;
   }
   bytes->assign(size_t(length), 0);
-  size_t got = fread(bytes->data(), 1, bytes->size(), file);
+  size_t got = bytes->empty() ? 0 : fread(bytes->data(), 1, bytes->size(), file);
   bool failed = ferror(file) != 0;
   fclose(file);
   bytes->resize(got);

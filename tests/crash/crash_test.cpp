@@ -128,7 +128,9 @@ class CrashTest : public MenuRun {
     std::string calls;
     for (const char* call : WRITING_CALLS) calls += std::string(calls.empty() ? "" : ",") + call;
     std::string command = "cd '" + drive().string() + "' && MIBO_HOST=script MIBO_SCRIPT='" + script_path.string() +
-                          "' MIBO_DRIVES='C=" + drive().string() + "' strace -f -qq -y -o '" + log.string() +
+                          "' MIBO_DRIVES='C=" + drive().string() +
+                          // The leak check of a sanitizer build cannot run under ptrace.
+                          "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -y -o '" + log.string() +
                           "' -e trace=" + calls + (fault.empty() ? "" : " -e inject=" + fault) + " '" + MIBOMAIN +
                           "' >/dev/null 2>'" + err.string() + "'";
     int status = std::system(command.c_str());

@@ -207,7 +207,7 @@ TEST_F(PhoneBookTest, AFailedWriteKeepsTheLastWholeBook) {
   strcpy(entry.name, "gana");
   EXPECT_EQ(phone_book_store_sorted(2, &entry), -1);
   EXPECT_EQ(phone_book.write_error, EACCES);
-  EXPECT_EQ(phone_book.header.count, 2);
+  EXPECT_EQ(int(phone_book.header.count), 2);
   EXPECT_EQ(phone_book_sort(), -1);
   phone_book.header.port = 3;  // the port is written at the close
   EXPECT_EQ(phone_book_close(), -1);

@@ -7,6 +7,7 @@
 # Arguments: mibomain
 set -u
 menu=$1
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -50,6 +51,10 @@ wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER
+# SDL and the desktop bus keep a few allocations to the end of the process,
+# all the more when the lost display leaves SDL's own end undone.
+LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 
 (cd "$work/c" && exec env MIBO_DRIVES="C=$work/c" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy \
   MIBO_HOST_END_MARK="$work/host-ended" "$menu" >"$work/out" 2>"$work/err") &
