@@ -1,10 +1,10 @@
 # Shell helpers for tests that run a program in a real window: sourced, not run.
-# wait_for CONDITION: up to ten seconds, checked every 50 ms.
+# wait_for CONDITION [SECONDS]: up to ten seconds (or SECONDS), checked every 50 ms.
 wait_for() {
   tries=0
   until eval "$1"; do
     tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && return 1
+    [ "$tries" -gt $((${2:-10} * 20)) ] && return 1
     sleep 0.05
   done
 }
