@@ -222,6 +222,7 @@ bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::
   bool unused_seen[MAX_TOP_ITEMS + 1][MAX_GROUP_ITEMS + 1] = {};
   bool count_given[MAX_TOP_ITEMS + 1] = {};
   int item_line[MAX_TOP_ITEMS + 1] = {};
+  int member_line[MAX_TOP_ITEMS + 1][MAX_GROUP_ITEMS + 1] = {};
   long item_count = -1;
   int items = 0;
   for (const IniSection& section : sections) {
@@ -262,6 +263,8 @@ bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::
       count_given[k] = given;
       item_line[k] = section.line;
       if (!unused) items++;
+    } else {
+      member_line[k][m] = section.line;
     }
   }
   // Items 1 ... n without a gap, members 1 ... n of groups only, unused slots
@@ -274,15 +277,17 @@ bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::
     while (members < MAX_GROUP_ITEMS && member_seen[k][members + 1]) members++;
     for (int m = members + 1; m <= MAX_GROUP_ITEMS; m++)
       if (member_seen[k][m])
-        reader.fail(item_line[k], "member " + std::to_string(k) + "." + std::to_string(m) + " comes after a missing member");
-    if (members > 0 && (!item_seen[k] || top.is_group != 1))
+        reader.fail(member_line[k][m], "member " + std::to_string(k) + "." + std::to_string(m) + " comes after a missing member");
+    if (members > 0 && !item_seen[k])
+      reader.fail(member_line[k][1], "member " + std::to_string(k) + ".1 belongs to no item " + std::to_string(k));
+    else if (members > 0 && top.is_group != 1)
       reader.fail(item_line[k], "item " + std::to_string(k) + " has members but is not a group");
     if (!count_given[k]) top.member_count = int16_t(top.is_group == 1 ? members : 0);
     else if (top.is_group == 1 && top.member_count >= 0 && top.member_count < members)
       reader.fail(item_line[k], "item " + std::to_string(k) + " lists more members than its member_count");
     for (int m = 1; m <= std::min<int>(MAX_GROUP_ITEMS, shown_members(top)); m++)
       if (unused_seen[k][m] && item_seen[k])
-        reader.fail(item_line[k], "slot " + std::to_string(k) + "." + std::to_string(m) + " is a member, not unused");
+        reader.fail(member_line[k][m], "slot " + std::to_string(k) + "." + std::to_string(m) + " is a member, not unused");
   }
   menu->image.header.item_count = int16_t(item_count >= 0 ? item_count : items);
   return problems->empty();

@@ -175,6 +175,8 @@ TEST(MenuText, EachBadLineIsOneMessageAndNothingIsTaken) {
       {"[item 1]\nkind = group\n[item 1.9]\n", "3: [item 1.9]: a group holds 8 members"},
       {"[item 1]\n[item 1.1]\n", "1: item 1 has members but is not a group"},
       {"[item 2]\n", "1: item 2 comes after a missing item"},
+      {"[item 1]\nkind = group\n[item 1.2]\n", "3: member 1.2 comes after a missing member"},
+      {"[item 3.1]\n", "1: member 3.1 belongs to no item 3"},
       {"[item 1]\n[item 1]\n", "2: [item 1] is given twice"},
       {"title = x\n", "1: \"title\" comes before any [section]"},
       {"[item 1]\njunk\n", "2: expected \"key = value\" or [section]"},
