@@ -222,7 +222,8 @@ void check_errors(const std::string& err, int run) {
 }
 
 // The menu's files, each a whole state: the fixed sizes, or a header and
-// whole records, the phone book's count matching its entries.
+// whole records; the menu's item count in range, the phone book's matching
+// its entries.
 void check_files_whole(const std::string& when) {
   struct Rule {
     const char* name;
@@ -234,6 +235,11 @@ void check_files_whole(const std::string& when) {
     long size = long(bytes.size());
     bool whole = rule.record == 0 ? size == rule.header : size >= rule.header && (size - rule.header) % rule.record == 0;
     if (!whole) fail(std::string(rule.name) + " is not whole " + when + ": " + std::to_string(size) + " bytes");
+    if (std::string(rule.name) == "mibo.def" && whole) {
+      MenuFileHeader header;
+      std::memcpy(&header, bytes.data(), sizeof header);
+      if (header.item_count < 0 || header.item_count > MAX_TOP_ITEMS) fail("mibo.def's item count is out of range " + when);
+    }
     if (std::string(rule.name) == "mibophon.dat" && whole) {
       int count = static_cast<unsigned char>(bytes[3]) | static_cast<unsigned char>(bytes[4]) << 8;
       if (count != (size - rule.header) / rule.record) fail("the phone book's count differs from its entries " + when);
