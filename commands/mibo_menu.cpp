@@ -175,6 +175,13 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
     complain("--icon \"" + o.icon + "\" is not an icon number");
     good = false;
   }
+  // An icon the library does not hold would show as an empty square.
+  std::vector<IndexedPicture> icons;
+  std::string error;
+  if (icon > 0 && read_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), &icons, &error) && size_t(icon) > icons.size()) {
+    complain("--icon " + o.icon + ": the icon library has " + std::to_string(icons.size()) + " icons");
+    good = false;
+  }
   int k = 0, m = 0;
   MenuImage& image = menu->text.image;
   int count = menu_image_count(image);
@@ -197,7 +204,6 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   if (!o.icon_png.empty()) {
     IndexedPicture picture;
-    std::string error;
     int first = 0;
     if (!png_to_icon(o.icon_png, Dither::pattern, &picture, &error) ||
         !append_to_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), {picture}, &first, &error))

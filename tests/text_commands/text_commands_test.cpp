@@ -109,6 +109,7 @@ TEST_F(TextCommands, AddRemoveAndMoveAsTheMenuDoes) {
       {"add --title 가나다라마바사 --workdir C: --program x", 1,
        "mibo-menu: --title \"가나다라마바사\": 14 bytes, over the 12 the field holds\n"},
       {"add --title x --workdir C: --program x --group 1", 1, "mibo-menu: --group 1: there is no group 1\n"},
+      {"add --title x --workdir C: --program x --icon 32", 1, "mibo-menu: --icon 32: the icon library has 31 icons\n"},
       {"remove 9", 1, "mibo-menu: there is no item 9 (the menu has 3 items)\n"},
       {"move 1 3.1", 1, "mibo-menu: move works at the top level or inside one group: 1 and 3.1 are not alike\n"},
       {"remove 21", 64, "mibo-menu: \"21\" is no item number (1-20, or G.M in group G) (mibo-menu --help)\n"},
