@@ -186,6 +186,9 @@ TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {
   write_icon_library(30);
   write_menu_def({});
   write_options(1, 3);
+  // The system's themes only, not icons of the user's own.
+  setenv("XDG_DATA_DIRS", "/usr/share", 1);
+  setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
   RunResult r = menu_tool(std::string("import-desktop ") + entries[0] + " " + entries[1] + " " + entries[2],
                           "MIBO_TERMINAL= MIBO_ICON_THEME= PATH=/usr/bin:/bin");
   ASSERT_EQ(r.status, 0) << r.err;
