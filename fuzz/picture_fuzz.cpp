@@ -8,7 +8,7 @@
 #include "hangul/font.h"
 #include "hangul/graphics.h"
 #include "menu/item_grid.h"
-#include "tools/pictures/whf_file.h"
+#include "formats/whf_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();
