@@ -95,12 +95,14 @@ int run_installer(const InstalledPackage& package) {
 
 // Installs the package when c:\mibo lacks it or holds older programs. 0 to go
 // on to the loader, else the status to end with.
-int install_when_needed(const InstalledPackage& package, const std::string& pc_folder) {
+int install_when_needed(const InstalledPackage& package, const std::string& drive_c) {
   if (!installation_needed(package.diskette)) return 0;
-  std::printf("mibo: installing the package into c:\\mibo of your PC (%s)\n", pc_folder.c_str());
+  std::printf("mibo: installing the package into c:\\mibo of your PC (%s/mibo)\n", drive_c.c_str());
   std::fflush(stdout);
   int status = run_installer(package);
   if (status == INSTALLER_DONE) return 0;
+  // The Installer could not start and has said why in its one line.
+  if (status == EXIT_USAGE || status == EXIT_UNAVAILABLE || status == EXIT_CONFIG) return status;
   bool installed = !installation_needed(package.diskette);
   if (status == INSTALLER_INCOMPLETE && installed) {
     std::fprintf(stderr, "mibo: the Installer could not write everything; starting the menu anyway\n");
@@ -155,13 +157,23 @@ int main(int argc, char** argv) {
     return EXIT_FAILED;
   }
   // A bad setting stops everything before the PC is made.
+  if (int status = config_load(HELP.name)) return status;
+  std::string drive_c = drive_c_folder();
+  if (drive_c.empty()) {
+    std::fprintf(stderr, "mibo: the drives of %s have no C: to install the package in\n",
+                 std::getenv("MIBO_DRIVES") != nullptr ? "MIBO_DRIVES" : config_path().c_str());
+    return EXIT_CONFIG;
+  }
+  if (drive_c == pc_folder + "/c") {
+    bool made = !file_exists(drive_c);
+    if (!make_folders(drive_c)) {
+      std::fprintf(stderr, "mibo: cannot make %s: %s\n", drive_c.c_str(), std::strerror(errno));
+      return EXIT_FAILED;
+    }
+    if (made) give_autoexec(drive_c);
+  }
   if (config_write_default(config_path().c_str()) < 0)
     std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_path().c_str(), std::strerror(errno));
-  if (int status = config_load(HELP.name)) return status;
-  if (!make_folders(pc_folder + "/c")) {
-    std::fprintf(stderr, "mibo: cannot make %s/c: %s\n", pc_folder.c_str(), std::strerror(errno));
-    return EXIT_FAILED;
-  }
 
   // The Installer sees the diskette as A:, after the PC's own drives, so
   // that it wins over an A: of the user's map. The loader and the menu read
@@ -169,7 +181,7 @@ int main(int argc, char** argv) {
   const char* own_map = std::getenv("MIBO_DRIVES");
   std::string kept_map = own_map != nullptr ? own_map : "";
   setenv("MIBO_DRIVES", (drive_map_text() + ";A=" + package.diskette).c_str(), 1);
-  int status = install_when_needed(package, pc_folder);
+  int status = install_when_needed(package, drive_c);
   if (status != 0) return status;
   if (own_map != nullptr)
     setenv("MIBO_DRIVES", kept_map.c_str(), 1);

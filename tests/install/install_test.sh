@@ -10,7 +10,10 @@
 #            pages read without a warning.
 #   upgrade: a changed diskette installs the programs again and keeps the
 #            user's five own files byte for byte.
-# Usage: install_test.sh BUILD_DIR VERSION start|upgrade
+#   edges:   starts a new user can run into: the Installer's question
+#            answered y on a new PC, a [drives] without C:, a home where
+#            nothing can be made.
+# Usage: install_test.sh BUILD_DIR VERSION start|upgrade|edges
 set -u
 build=$1
 version=$2
@@ -83,7 +86,7 @@ if [ "$mode" = start ]; then
   cmp -s "$base/installer.png" "$base/desktop.png" && fail "the desktop looks like the Installer's screen"
   expect "items after registering one" 1 "$(item_count "$pc/mibo.def")"
   expect "the home folder is left alone" "" "$(ls -A "$home")"
-  [ -e "$data/mibo/c/autoexec.bat" ] && fail "the answer n still wrote c:\\autoexec.bat"
+  grep -q -i mibo "$data/mibo/c/autoexec.bat" && fail "the answer n still wrote the start lines into c:\\autoexec.bat"
 
   # A later start runs the menu only, with the item of the first.
   cp "$pc/mibo.def" "$base/def-before"
@@ -123,6 +126,7 @@ if [ "$mode" = start ]; then
     -u MIBO_HOST HOME="$home4" timeout 10 "$base/elsewhere/mibo/bin/mibo" 2>&1)
   expect "status without a display ($output)" 69 $?
   case $output in *DISPLAY*) ;; *) fail "no line naming DISPLAY without a display: $output" ;; esac
+  expect "lines but the installing one without a display" 1 "$(printf '%s\n' "$output" | grep -c -v installing)"
   [ -e "$home4/.local/share/mibo/c/mibo/mibomain.ovl" ] && fail "the Installer copied without a window"
 
   # Options.
@@ -138,6 +142,38 @@ if [ "$mode" = start ]; then
     expect "status of mibo $wrong" 64 $?
     expect "lines of the message for mibo $wrong" 1 "$(printf '%s\n' "$message" | wc -l)"
   done
+fi
+
+if [ "$mode" = edges ]; then
+  # y on a new PC: the start lines go into the AUTOEXEC.BAT the PC was made
+  # with, and nothing is said to have failed.
+  run_mibo "$prefix" "$home" "key y\nmove 320 240\n${quit}" "$data" "$config"
+  expect "status after y ($output)" 0 "$status"
+  case $output in *failure* | *"could not"*) fail "y on a new PC reported a failure: $output" ;; esac
+  expect "AUTOEXEC.BAT after y" "@ECHO OFF|cd\\mibo|mibo|" \
+    "$(tr -d '\032' < "$data/mibo/c/autoexec.bat" | tr '\r\n' '||' | sed 's/||/|/g')"
+
+  # A [drives] without C: has nowhere to install into: one line, 78.
+  home2=$base/home2
+  mkdir -p "$home2/.config/mibo"
+  printf '[drives]\nD = ~\n' > "$home2/.config/mibo/mibo.conf"
+  run_mibo "$prefix" "$home2" "" "" ""
+  expect "status with no drive C: ($output)" 78 "$status"
+  expect "lines said with no drive C:" 1 "$(printf '%s\n' "$output" | wc -l)"
+  case $output in *"no C:"*) ;; *) fail "the message does not name the missing C: [$output]" ;; esac
+  [ -e "$home2/.local/share/mibo" ] && fail "a map without C: still made the PC"
+
+  # Neither the settings' folder nor the PC's can be made (links to nowhere
+  # stand in their way, as a read-only home does for a user who is not
+  # root): the one line that stops the start, status 1.
+  home3=$base/home3
+  mkdir -p "$home3"
+  ln -s "$base/nowhere" "$home3/.config"
+  ln -s "$base/nowhere" "$home3/.local"
+  run_mibo "$prefix" "$home3" "" "" ""
+  expect "status when the PC cannot be made ($output)" 1 "$status"
+  expect "lines said when the PC cannot be made" 1 "$(printf '%s\n' "$output" | wc -l)"
+  case $output in "mibo: cannot make $home3/.local/share/mibo/c: "*) ;; *) fail "unclear message: [$output]" ;; esac
 fi
 
 if [ "$mode" = upgrade ]; then
