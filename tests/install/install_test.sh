@@ -136,6 +136,14 @@ if [ "$mode" = start ]; then
     case $help in *"$part"*) ;; *) fail "--help lacks [$part]" ;; esac
   done
   expect "--version" "mibo (mibo) $version" "$("$base/elsewhere/mibo/bin/mibo" --version)"
+  # Each installed program calls itself by the name it is installed under.
+  for program in mibo-setup mibo-path mibo-png2icon mibo-png2back mibo-whf2png; do
+    installed=$base/elsewhere/mibo/bin/$program
+    expect "$program --version" "$program (mibo) $version" "$("$installed" --version)"
+    case $("$installed" --help) in "Usage: $program"*) ;; *) fail "$program --help does not name $program" ;; esac
+    expect "$program --bogus" "$program: unknown option --bogus; $program --help shows the usage" \
+      "$("$installed" --bogus 2>&1)"
+  done
   for wrong in --bogus -x extra "--help extra"; do
     # shellcheck disable=SC2086
     message=$("$base/elsewhere/mibo/bin/mibo" $wrong 2>&1 >/dev/null)
