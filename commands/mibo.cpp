@@ -172,8 +172,10 @@ int main(int argc, char** argv) {
     }
     if (made) give_autoexec(drive_c);
   }
-  if (config_write_default(config_path().c_str()) < 0)
-    std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_path().c_str(), std::strerror(errno));
+  // Without a home folder and XDG_CONFIG_HOME there is no place for the file.
+  std::string config_file = config_path();
+  if (!config_file.empty() && config_write_default(config_file.c_str()) < 0)
+    std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_file.c_str(), std::strerror(errno));
 
   // The Installer sees the diskette as A:, after the PC's own drives, so
   // that it wins over an A: of the user's map. The loader and the menu read

@@ -182,6 +182,14 @@ if [ "$mode" = edges ]; then
   expect "status when the PC cannot be made ($output)" 1 "$status"
   expect "lines said when the PC cannot be made" 1 "$(printf '%s\n' "$output" | wc -l)"
   case $output in "mibo: cannot make $home3/.local/share/mibo/c: "*) ;; *) fail "unclear message: [$output]" ;; esac
+
+  # No home folder, the PC in XDG_DATA_HOME: nowhere for mibo.conf, and no
+  # word of it; the menu starts.
+  output=$(printf 'key n\nkey Esc\nkey y\n' > "$base/script.txt" && rm -f "$base/script.txt.pos" &&
+    env -i PATH="$PATH" XDG_DATA_HOME="$base/data4" MIBO_HOST=script MIBO_SCRIPT="$base/script.txt" \
+      "$prefix/bin/mibo" 2>&1 >/dev/null)
+  expect "status without a home folder" 0 $?
+  expect "said without a home folder" "" "$output"
 fi
 
 if [ "$mode" = upgrade ]; then
