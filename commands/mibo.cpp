@@ -180,8 +180,10 @@ int main(int argc, char** argv) {
   // The Installer sees the diskette as A:, after the PC's own drives, so
   // that it wins over an A: of the user's map. The loader and the menu read
   // the map from the settings themselves.
+  // The loader runs in another folder: a map of the user's own is handed on
+  // with its relative folders written out in full.
   const char* own_map = std::getenv("MIBO_DRIVES");
-  std::string kept_map = own_map != nullptr ? own_map : "";
+  std::string kept_map = own_map != nullptr ? drive_map_text() : "";
   setenv("MIBO_DRIVES", (drive_map_text() + ";A=" + package.diskette).c_str(), 1);
   int status = install_when_needed(package, drive_c);
   if (status != 0) return status;

@@ -183,6 +183,16 @@ if [ "$mode" = edges ]; then
   expect "lines said when the PC cannot be made" 1 "$(printf '%s\n' "$output" | wc -l)"
   case $output in "mibo: cannot make $home3/.local/share/mibo/c: "*) ;; *) fail "unclear message: [$output]" ;; esac
 
+  # A MIBO_DRIVES with a folder relative to where mibo was started: the
+  # Installer and the loader, which run elsewhere, find the same C:.
+  mkdir -p "$base/here/pc" "$base/home5"
+  printf "key n\nmove 320 240\n${quit}" > "$base/script.txt"
+  rm -f "$base/script.txt.pos"
+  output=$(cd "$base/here" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u MIBO_CONFIG HOME="$base/home5" \
+    MIBO_DRIVES="C=pc;Z=/" MIBO_HOST=script MIBO_SCRIPT="$base/script.txt" "$prefix/bin/mibo" 2>&1)
+  expect "status with a relative drive C: ($output)" 0 $?
+  [ -f "$base/here/pc/mibo/mibomain.ovl" ] || fail "nothing installed into the relative drive C:"
+
   # No home folder, the PC in XDG_DATA_HOME: nowhere for mibo.conf, and no
   # word of it; the menu starts.
   output=$(printf 'key n\nkey Esc\nkey y\n' > "$base/script.txt" && rm -f "$base/script.txt.pos" &&
