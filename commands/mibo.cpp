@@ -156,12 +156,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mibo: no home folder (HOME) and no XDG_DATA_HOME to keep the PC in\n");
     return EXIT_FAILED;
   }
-  // A bad setting stops everything before the PC is made.
+  // A bad setting stops everything before the PC is made. The file's
+  // [drives] stand in MIBO_DRIVES after the reading: whose map it is is
+  // known only before.
+  const char* typed_map = std::getenv("MIBO_DRIVES");
+  bool map_of_environment = typed_map != nullptr && typed_map[0] != 0;
   if (int status = config_load(HELP.name)) return status;
   std::string drive_c = drive_c_folder();
   if (drive_c.empty()) {
     std::fprintf(stderr, "mibo: the drives of %s have no C: to install the package in\n",
-                 std::getenv("MIBO_DRIVES") != nullptr ? "MIBO_DRIVES" : config_path().c_str());
+                 map_of_environment ? "MIBO_DRIVES" : config_path().c_str());
     return EXIT_CONFIG;
   }
   if (drive_c == pc_folder + "/c") {
@@ -179,9 +183,8 @@ int main(int argc, char** argv) {
 
   // The Installer sees the diskette as A:, after the PC's own drives, so
   // that it wins over an A: of the user's map. The loader and the menu read
-  // the map from the settings themselves.
-  // The loader runs in another folder: a map of the user's own is handed on
-  // with its relative folders written out in full.
+  // the map from the settings themselves; as they run in another folder, a
+  // map in MIBO_DRIVES is handed on with its relative folders written out.
   const char* own_map = std::getenv("MIBO_DRIVES");
   std::string kept_map = own_map != nullptr ? drive_map_text() : "";
   setenv("MIBO_DRIVES", (drive_map_text() + ";A=" + package.diskette).c_str(), 1);

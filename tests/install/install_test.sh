@@ -168,7 +168,7 @@ if [ "$mode" = edges ]; then
   run_mibo "$prefix" "$home2" "" "" ""
   expect "status with no drive C: ($output)" 78 "$status"
   expect "lines said with no drive C:" 1 "$(printf '%s\n' "$output" | wc -l)"
-  case $output in *"no C:"*) ;; *) fail "the message does not name the missing C: [$output]" ;; esac
+  case $output in *"$home2/.config/mibo/mibo.conf have no C:"*) ;; *) fail "the message does not name the file without C: [$output]" ;; esac
   [ -e "$home2/.local/share/mibo" ] && fail "a map without C: still made the PC"
 
   # Neither the settings' folder nor the PC's can be made (links to nowhere
