@@ -68,6 +68,15 @@ std::string own_path(const char* argv0) {
   return path;
 }
 
+// A relative MIBO_CONFIG written out from the working folder: the loader
+// and the menu run in c:\mibo's folder, and read it again from there.
+void make_config_path_full() {
+  const char* named = std::getenv("MIBO_CONFIG");
+  char working[PATH_MAX];
+  if (named == nullptr || named[0] == 0 || named[0] == '/' || getcwd(working, sizeof working) == nullptr) return;
+  setenv("MIBO_CONFIG", (std::string(working) + "/" + named).c_str(), 1);
+}
+
 bool file_exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
@@ -156,6 +165,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mibo: no home folder (HOME) and no XDG_DATA_HOME to keep the PC in\n");
     return EXIT_FAILED;
   }
+  make_config_path_full();
   // A bad setting stops everything before the PC is made. The file's
   // [drives] stand in MIBO_DRIVES after the reading: whose map it is is
   // known only before.

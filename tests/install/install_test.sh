@@ -192,6 +192,14 @@ if [ "$mode" = edges ]; then
     MIBO_DRIVES="C=pc;Z=/" MIBO_HOST=script MIBO_SCRIPT="$base/script.txt" "$prefix/bin/mibo" 2>&1)
   expect "status with a relative drive C: ($output)" 0 $?
   [ -f "$base/here/pc/mibo/mibomain.ovl" ] || fail "nothing installed into the relative drive C:"
+  # So is a relative MIBO_CONFIG: the file there is read, and its map holds
+  # for the menu too (no word of a file that cannot be written).
+  printf '[drives]\nC = %s\n' "$base/here/pc" > "$base/here/own.conf"
+  printf "move 320 240\n${quit}" > "$base/script.txt"
+  output=$(cd "$base/here" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u MIBO_DRIVES HOME="$base/home5" \
+    MIBO_CONFIG=own.conf MIBO_HOST=script MIBO_SCRIPT="$base/script.txt" "$prefix/bin/mibo" 2>&1)
+  expect "status with a relative MIBO_CONFIG" 0 $?
+  expect "said with a relative MIBO_CONFIG" "" "$output"
 
   # No home folder, the PC in XDG_DATA_HOME: nowhere for mibo.conf, and no
   # word of it; the menu starts.
