@@ -56,6 +56,7 @@ const ProgramHelp HELP = {
     "  0   the menu was quit\n"
     "  1   the package could not be installed, or the menu could not start\n"
     "  69  no window can be opened (no display; set DISPLAY, or MIBO_HOST=script)\n"
+    "  74  a data file of the menu could not be written (the message says which)\n"
     "  126 and up: the status of a menu program that crashed or was killed\n",
     true,
 };
