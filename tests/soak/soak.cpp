@@ -34,6 +34,7 @@
 
 #include "formats/menu_records.h"
 #include "formats/phone_records.h"
+#include "platform/file_lock.h"
 #include "tests/soak/soak_script.h"
 
 namespace fs = std::filesystem;
@@ -247,11 +248,12 @@ void check_files_whole(const std::string& when) {
   }
 }
 
-// Nothing but the package's files in its folder: a write that replaced a
-// file leaves no file of its own behind.
+// Nothing but the package's files in its folder (and the lock file the Menu
+// program holds while it runs): a write that replaced a file leaves no file
+// of its own behind.
 void check_nothing_left(const std::string& when) {
   const std::vector<std::string> package = {"mibo.com",     "mibo.def",     "miboback.whf", "miboicon.whf",
-                                            "mibomain.ovl", "mibooptn.dat", "mibophon.dat"};
+                                            "mibomain.ovl", "mibooptn.dat", "mibophon.dat", MENU_LOCK_NAME};
   for (const fs::directory_entry& entry : fs::directory_iterator(drive("mibo"))) {
     std::string name = entry.path().filename().string();
     if (std::find(package.begin(), package.end(), name) == package.end()) fail(name + " left in c:\\mibo " + when);
