@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,12 +107,13 @@ bool write_text_output(const std::string& file, const std::string& text) {
     if (!ok) complain("standard output cannot be written");
     return ok;
   }
-  std::string error;
-  if (!replace_file(file, text.data(), text.size(), &error)) {
-    complain(error);
-    return false;
-  }
-  return true;
+  return replace_host_file(file, text.data(), text.size());
+}
+
+bool replace_host_file(const std::string& file, const void* bytes, size_t size) {
+  if (host_replace_file(file, bytes, size) == 0) return true;
+  complain(file + ": " + dos_error_text(errno) + "; it was left as it was");
+  return false;
 }
 
 std::string extension_of(const std::string& file) {

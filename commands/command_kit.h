@@ -49,6 +49,10 @@ std::string menu_folder(const std::string& folder);
 // when a Menu program runs on the folder; *descriptor then holds nothing.
 bool lock_for_writing(const std::string& folder, int* descriptor);
 
+// Replaces a host file whole (the old content stays on any failure); false
+// with a message naming the file.
+bool replace_host_file(const std::string& file, const void* bytes, size_t size);
+
 bool read_text_file(const std::string& file, std::string* text);
 // To standard output when file is "" or "-", else to the file (replaced whole).
 bool write_text_output(const std::string& file, const std::string& text);

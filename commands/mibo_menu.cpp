@@ -91,9 +91,7 @@ bool load_menu(Menu* menu) {
 }
 
 bool save_menu(const Menu& menu) {
-  std::string error;
-  if (!write_menu_image(in_folder(menu, MENU_FILE_NAME), menu.text.image, &error)) return complain(error) == 0;
-  return true;
+  return replace_host_file(in_folder(menu, MENU_FILE_NAME), &menu.text.image, sizeof menu.text.image);
 }
 
 // A number N (1-20) or G.M; false when it is neither.
@@ -317,9 +315,10 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
       !std::filesystem::copy_file(def, in_folder(*menu, "mibo.bak"), std::filesystem::copy_options::overwrite_existing,
                                   copy_error))
     return complain(in_folder(*menu, "mibo.bak") + ": " + copy_error.message() + "; nothing was changed");
-  if (!write_menu_image(def, imported.image, &error)) return complain(error);
-  if (imported.has_options && !write_menu_options(in_folder(*menu, OPTIONS_FILE_NAME), imported.options, &error))
-    return complain(error);
+  if (!replace_host_file(def, &imported.image, sizeof imported.image)) return STATUS_PROBLEM;
+  if (imported.has_options &&
+      !replace_host_file(in_folder(*menu, OPTIONS_FILE_NAME), &imported.options, sizeof imported.options))
+    return STATUS_PROBLEM;
   int items = menu_image_count(imported.image);
   printf("imported %d item%s\n", items, items == 1 ? "" : "s");
   return STATUS_OK;

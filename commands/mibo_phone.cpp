@@ -57,9 +57,8 @@ struct Book {
 bool save_book(Book* book) {
   // The order the dialer keeps; a stable sort leaves a sorted book as it is.
   std::stable_sort(book->image.entries.begin(), book->image.entries.end(), phone_name_before);
-  std::string error;
-  if (!write_phone_image(book->file, book->image, &error)) return complain(error) == 0;
-  return true;
+  std::vector<uint8_t> bytes = phone_image_bytes(book->image);
+  return replace_host_file(book->file, bytes.data(), bytes.size());
 }
 
 std::string text_of(const char* field) { return johab_to_utf8(std::string(field, strnlen(field, PHONE_TEXT_BYTES))); }

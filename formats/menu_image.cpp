@@ -72,39 +72,13 @@ bool read_up_to(const std::string& file, void* data, size_t size, std::string* e
 
 }  // namespace
 
-bool replace_file(const std::string& file, const void* bytes, size_t size, std::string* error) {
-  std::string temporary = file + ".new";
-  FILE* out = fopen(temporary.c_str(), "wb");
-  if (out == nullptr) {
-    *error = temporary + ": " + strerror(errno);
-    return false;
-  }
-  bool ok = fwrite(bytes, 1, size, out) == size;
-  ok = fflush(out) == 0 && ok;
-  ok = fclose(out) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), file.c_str()) != 0) {
-    *error = file + ": " + strerror(errno);
-    remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool read_menu_image(const std::string& file, MenuImage* image, std::string* error) {
   memset(image, 0, sizeof *image);
   image->header = FRESH_MENU_HEADER;
   return read_up_to(file, image, sizeof *image, error);
 }
 
-bool write_menu_image(const std::string& file, const MenuImage& image, std::string* error) {
-  return replace_file(file, &image, sizeof image, error);
-}
-
 bool read_menu_options(const std::string& file, MenuOptions* options, std::string* error) {
   *options = fresh_menu_options();
   return read_up_to(file, options, sizeof *options, error);
-}
-
-bool write_menu_options(const std::string& file, const MenuOptions& options, std::string* error) {
-  return replace_file(file, &options, sizeof options, error);
 }

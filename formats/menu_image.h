@@ -47,14 +47,8 @@ void remove_menu_slot(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int 
 // Moves top-level record from to slot to (1-based), its block with it.
 void move_menu_top(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int from, int to);
 
-// Reads and writes whole files on host paths. A mibo.def shorter than 18187
-// bytes reads as zeros past its end, as the Menu program reads it. false with
-// *error saying why.
+// Reads whole files on host paths (the image itself is the file's bytes to
+// write). A mibo.def shorter than 18187 bytes reads as zeros past its end, as
+// the Menu program reads it. false with *error saying why.
 bool read_menu_image(const std::string& file, MenuImage* image, std::string* error);
-bool write_menu_image(const std::string& file, const MenuImage& image, std::string* error);
 bool read_menu_options(const std::string& file, MenuOptions* options, std::string* error);
-bool write_menu_options(const std::string& file, const MenuOptions& options, std::string* error);
-
-// Writes bytes to file by way of a temporary file beside it and a rename, so
-// that a failed write leaves the old file. false with *error.
-bool replace_file(const std::string& file, const void* bytes, size_t size, std::string* error);

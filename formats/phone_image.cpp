@@ -3,11 +3,11 @@
 #include "formats/phone_image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "formats/menu_image.h"
 
 bool phone_name_before(const PhoneEntry& a, const PhoneEntry& b) {
   return strncmp(a.name, b.name, PHONE_TEXT_BYTES) < 0;
@@ -43,13 +43,14 @@ bool read_phone_image(const std::string& file, PhoneBookImage* image, std::strin
   return true;
 }
 
-bool write_phone_image(const std::string& file, const PhoneBookImage& image, std::string* error) {
+std::vector<uint8_t> phone_image_bytes(const PhoneBookImage& image) {
   PhoneBookHeader header = image.header;
   header.count = int16_t(image.entries.size());
-  std::vector<uint8_t> bytes(sizeof header);
+  size_t entry_bytes = image.entries.size() * sizeof(PhoneEntry);
+  std::vector<uint8_t> bytes(sizeof header + entry_bytes + image.trailing.size());
   memcpy(bytes.data(), &header, sizeof header);
-  const auto* entries = reinterpret_cast<const uint8_t*>(image.entries.data());
-  bytes.insert(bytes.end(), entries, entries + image.entries.size() * sizeof(PhoneEntry));
-  bytes.insert(bytes.end(), image.trailing.begin(), image.trailing.end());
-  return replace_file(file, bytes.data(), bytes.size(), error);
+  if (entry_bytes > 0) memcpy(bytes.data() + sizeof header, image.entries.data(), entry_bytes);
+  if (!image.trailing.empty())
+    memcpy(bytes.data() + sizeof header + entry_bytes, image.trailing.data(), image.trailing.size());
+  return bytes;
 }

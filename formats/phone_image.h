@@ -30,5 +30,5 @@ void terminate_phone_texts(PhoneEntry* entry);
 // A missing file reads as a new book. A count no book can have is taken as
 // the whole entries the file holds, as the dialer does. false with *error.
 bool read_phone_image(const std::string& file, PhoneBookImage* image, std::string* error);
-// Writes header (with the count of entries), entries and trailing bytes.
-bool write_phone_image(const std::string& file, const PhoneBookImage& image, std::string* error);
+// The file's bytes: header (with the count of entries), entries, trailing bytes.
+std::vector<uint8_t> phone_image_bytes(const PhoneBookImage& image);

@@ -50,6 +50,8 @@ const char* dos_error_text(int error);
 // nobody may write is not replaced (EACCES). 0, or -1 with errno set and the
 // old content in place.
 int dos_replace_file(const char* name, const void* data, size_t size);
+// The same for a host path (the command-line tools' files).
+int host_replace_file(const std::string& host_path, const void* data, size_t size);
 // The whole content of regular file name into bytes, for a writer that
 // replaces it whole later. A file longer than max_bytes is something else in
 // the data file's place (EFBIG). 0, or -1 with errno.

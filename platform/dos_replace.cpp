@@ -78,11 +78,16 @@ void flush_folder(const std::string& folder) {
 }  // namespace
 
 int dos_replace_file(const char* name, const void* data, size_t size) {
-  std::string host, target;
+  std::string host;
   if (!dos_host_path(name, &host)) {
     errno = ENOENT;
     return -1;
   }
+  return host_replace_file(host, data, size);
+}
+
+int host_replace_file(const std::string& host, const void* data, size_t size) {
+  std::string target;
   if (!follow_links(host, &target)) return -1;
   struct stat old_info;
   bool exists = stat(target.c_str(), &old_info) == 0;

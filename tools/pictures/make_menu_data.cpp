@@ -41,11 +41,11 @@ MenuItem group(int icon, const char* title, int members) {
   return item;
 }
 
-// Writes a package file through the formats' one writer.
 bool write_bytes(const std::filesystem::path& file, const void* data, size_t size) {
-  std::string error;
-  if (!replace_file(file.string(), data, size, &error)) fprintf(stderr, "make_menu_data: %s\n", error.c_str());
-  return error.empty();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), std::streamsize(size));
+  if (!out) fprintf(stderr, "make_menu_data: %s cannot be written\n", file.string().c_str());
+  return bool(out);
 }
 
 }  // namespace
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   static MenuImage fresh;
   fresh_menu_image(&fresh);
   const MenuOptions options = fresh_menu_options();
+  const std::vector<uint8_t> fresh_book = phone_image_bytes(PhoneBookImage{});
 
   // The demo: host programs named as DOS paths on drive Z:, which stands for
   // the host's root, started in C:\.
@@ -76,11 +77,9 @@ int main(int argc, char** argv) {
   demo.blocks[3][2] = program(ICON_HELP, "안내"_johab, "c:\\", "z:\\usr\\bin\\less /etc/os-release");
   demo.header.item_count = 4;
 
-  std::string error;
   bool ok = write_bytes(out / MENU_FILE_NAME, &fresh, sizeof fresh) &&
             write_bytes(out / OPTIONS_FILE_NAME, &options, sizeof options) &&
-            write_phone_image((out / PHONE_BOOK_FILE_NAME).string(), PhoneBookImage{}, &error) &&
+            write_bytes(out / PHONE_BOOK_FILE_NAME, fresh_book.data(), fresh_book.size()) &&
             write_bytes(out / "demo" / MENU_FILE_NAME, &demo, sizeof demo);
-  if (!error.empty()) fprintf(stderr, "make_menu_data: %s\n", error.c_str());
   return ok ? 0 : 1;
 }
