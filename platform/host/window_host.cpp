@@ -49,12 +49,13 @@ constexpr uint64_t SHORTEST_CLICK_POLLS = 2;
 
 struct WindowHost {
   SDL_Window* window = nullptr;
-  SDL_Surface* picture = nullptr;     // 640 x 480 RGB888, composed before each present
+  SDL_Surface* picture = nullptr;     // 640 x 480 RGB888: display memory as shown, without the cursor
   WindowLayout layout;                // the picture's place in the window surface
   bool layout_changed = true;         // the surface was resized: paint the borders
   bool must_present = true;           // first frame, expose, resize
   uint32_t shown_vga_changes = 0;     // vga_change_count of the picture on screen
   uint32_t shown_cursor_changes = 0;  // mouse_driver_change_count of the picture on screen
+  SDL_Rect shown_cursor{};            // the cursor's area on screen (empty: hidden)
   uint64_t last_present_ms = 0;
   uint32_t vga_changes_at_last_poll = 0;
   int keys_at_last_poll = 0;          // the BIOS buffer's fill as the last poll left it
@@ -380,6 +381,34 @@ bool picture_changed() {
          mouse_driver_change_count != host.shown_cursor_changes;
 }
 
+bool same_layout(const WindowLayout& a, const WindowLayout& b) {
+  return a.scale == b.scale && a.x == b.x && a.y == b.y && a.source_rows == b.source_rows;
+}
+
+// Draws the areas that changed since the last present (runs of changed
+// bands, and the cursor where it was and where it is) and presents only them.
+void present_parts(SDL_Surface* surface, uint32_t bands, const SDL_Rect& cursor) {
+  constexpr int BANDS = VGA_MAX_LINES / VGA_BAND_LINES;
+  SDL_Rect drawn[BANDS + 2];
+  int count = 0;
+  auto draw = [&](const SDL_Rect& area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    SDL_Rect part = window_picture_draw(host.picture, surface, host.layout, area);
+    if (part.w > 0 && part.h > 0) drawn[count++] = part;
+  };
+  for (int band = 0; band < BANDS;) {
+    int end = band;
+    while (end < BANDS && (bands & (1u << end)) != 0) end++;
+    if (end > band) draw(window_band_area(host.layout, band, end));
+    band = end + 1;
+  }
+  if (!SDL_RectEquals(&cursor, &host.shown_cursor)) {
+    draw(host.shown_cursor);
+    draw(cursor);
+  }
+  if (count > 0) SDL_UpdateWindowSurfaceRects(host.window, drawn, count);
+}
+
 void present(uint64_t now_ms) {
   host.last_present_ms = now_ms;  // a surface that cannot be had is asked for again when due
   SDL_Surface* surface = SDL_GetWindowSurface(host.window);
@@ -387,16 +416,28 @@ void present(uint64_t now_ms) {
   if (host.layout_changed) update_window_size();
   // The surface may be larger than the window (the full screen SDL asked
   // for and did not get); the picture is laid out in what is shown.
+  WindowLayout before = host.layout;
   host.layout = window_layout_for(std::min(surface->w, host.window_width), std::min(surface->h, host.window_height),
                                   host.aspect_4_3);
+  bool whole = host.must_present || host.layout_changed || !same_layout(before, host.layout) ||
+               !window_picture_draws_parts(host.picture, surface);
+  uint32_t bands = whole ? VGA_ALL_BANDS : vga_dirty_bands;
+  vga_dirty_bands = 0;
   host.shown_vga_changes = vga_change_count;
   host.shown_cursor_changes = mouse_driver_change_count;
-  window_picture_draw(host.picture, surface, host.layout, host.layout_changed);
-  SDL_UpdateWindowSurface(host.window);
+  window_picture_update(host.picture, bands);
+  SDL_Rect cursor = window_cursor_area(host.layout);
+  if (whole) {
+    if (host.layout_changed) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    window_picture_draw(host.picture, surface, host.layout, SDL_Rect{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT});
+    SDL_UpdateWindowSurface(host.window);
+  } else {
+    present_parts(surface, bands, cursor);
+  }
+  host.shown_cursor = cursor;
   host.x_queue_taken = false;  // events may have come in with the server's replies
   host.layout_changed = false;
   host.must_present = false;
-  host.last_present_ms = now_ms;
 }
 
 // When a changed picture may be presented, 0 when nothing changed.
