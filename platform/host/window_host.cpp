@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/bios.h"
+#include "platform/config.h"
 #include "platform/host/host.h"
 #include "platform/host/window_parts.h"
 #include "platform/mouse.h"
@@ -89,12 +91,8 @@ uint64_t monotonic_ns() {
 // The scale the window opens with: MIBO_SCALE, or the largest that fits the
 // desktop with room for the title bar.
 int choose_scale() {
-  const char* wanted = getenv("MIBO_SCALE");
-  if (wanted != nullptr && wanted[0] != '\0') {
-    int scale = atoi(wanted);
-    if (scale >= 1 && scale <= 16) return scale;
-    fprintf(stderr, "MIBO_SCALE=%s is not a scale from 1 to 16; choosing one\n", wanted);
-  }
+  long wanted = 0;
+  if (setting_number("MIBO_SCALE", &wanted)) return int(wanted);
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   constexpr int TITLE_BAR = 40;
@@ -475,8 +473,16 @@ int window_host_start(const char* program_name) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGTERM and SIGINT are the PC's
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Only a display that is named, X before Wayland: SDL would otherwise fall
+  // back to an invisible window and the program would wait there for ever.
+  std::string drivers = std::string(getenv("DISPLAY") != nullptr ? "x11," : "") +
+                        (getenv("WAYLAND_DISPLAY") != nullptr ? "wayland" : "");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
+    const char* display = getenv("DISPLAY");
+    fprintf(stderr, "%s: no display to open a window on (%s%s%s; MIBO_HOST=script runs without a window)\n",
+            program_name, display != nullptr ? "DISPLAY=" : "DISPLAY is not set",
+            display != nullptr ? display : "", display != nullptr ? " cannot be reached" : "");
     return -1;
   }
   int fullscreen = window_fullscreen_setting();

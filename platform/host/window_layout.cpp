@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
+#include "platform/config.h"
 #include "platform/host/window_parts.h"
 #include "platform/vga.h"
 
@@ -17,20 +19,11 @@ constexpr int PICTURE_HEIGHT = 480;
 }  // namespace
 
 int window_aspect_setting() {
-  const char* aspect = std::getenv("MIBO_ASPECT");
-  if (aspect == nullptr || aspect[0] == '\0' || std::strcmp(aspect, "4:3") == 0) return 1;
-  if (std::strcmp(aspect, "square") == 0) return 0;
-  std::fprintf(stderr, "MIBO_ASPECT=%.40s is not an aspect: give 4:3 or square\n", aspect);
-  return -1;
+  const char* aspect = setting_text("MIBO_ASPECT");
+  return aspect != nullptr && strcasecmp(aspect, "square") == 0 ? 0 : 1;
 }
 
-int window_fullscreen_setting() {
-  const char* fullscreen = std::getenv("MIBO_FULLSCREEN");
-  if (fullscreen == nullptr || fullscreen[0] == '\0' || std::strcmp(fullscreen, "off") == 0) return 0;
-  if (std::strcmp(fullscreen, "on") == 0) return 1;
-  std::fprintf(stderr, "MIBO_FULLSCREEN=%.40s is not a choice: give on or off\n", fullscreen);
-  return -1;
-}
+int window_fullscreen_setting() { return setting_flag("MIBO_FULLSCREEN", false) ? 1 : 0; }
 
 WindowLayout window_layout_for(int surface_width, int surface_height, bool aspect_4_3) {
   WindowLayout layout;
