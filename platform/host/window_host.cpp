@@ -59,6 +59,7 @@ struct WindowHost {
   uint32_t shown_cursor_changes = 0;  // mouse_driver_change_count of the picture on screen
   SDL_Rect shown_cursor{};            // the cursor's area on screen (empty: hidden)
   uint64_t last_present_ms = 0;
+  uint64_t changing_since_ms = 0;     // when the picture first changed after the last present, 0: not yet
   uint32_t vga_changes_at_last_poll = 0;
   int keys_at_last_poll = 0;          // the BIOS buffer's fill as the last poll left it
   int free_polls = 0;                 // polls that return at once before the program counts as waiting
@@ -320,13 +321,18 @@ uint64_t earlier_wake(uint64_t a_ms, uint64_t b_ms) {
 
 void present_if_due();
 uint64_t present_due_at_ms();
+bool picture_changed();
+void present(uint64_t now_ms);
 
 // Sleeps until an event the program sees comes in or wake_ms (0: no time
 // set) has come. Meanwhile the host moves and presents the cursor for the
-// pointer's motions and presents a picture that was not yet due. Under X the
+// pointer's motions. Under X the
 // socket is watched with one poll, since SDL's own wait asks the server a
 // dozen times a call, which would make an idle window cost percents of a core.
 void sleep_for_events(uint64_t wake_ms) {
+  // The program has drawn what it had to: its picture goes out now, not
+  // when the pace of presents would allow, since nothing follows it.
+  if (picture_changed()) present(window_host_clock_ms());
   for (;;) {
     SDL_Event motion;
     while (cursor_motion_first() && take_event(&motion)) handle_event(motion);
@@ -409,6 +415,7 @@ void present_parts(SDL_Surface* surface, uint32_t bands, const SDL_Rect& cursor)
 
 void present(uint64_t now_ms) {
   host.last_present_ms = now_ms;  // a surface that cannot be had is asked for again when due
+  host.changing_since_ms = 0;
   SDL_Surface* surface = SDL_GetWindowSurface(host.window);
   if (surface == nullptr) return;
   if (host.layout_changed) update_window_size();
@@ -449,6 +456,16 @@ void present_if_due() {
   uint64_t due_ms = present_due_at_ms();
   uint64_t now_ms = window_host_clock_ms();
   if (due_ms != 0 && now_ms >= due_ms) present(now_ms);
+}
+
+// While the program is busy its picture goes out only once it has been
+// changing for a while (progress shown at the pace of presents): a screen
+// drawn in one go is presented once, whole, when the program waits.
+void present_if_busy_long() {
+  if (!picture_changed()) return;
+  uint64_t now_ms = window_host_clock_ms();
+  if (host.changing_since_ms == 0) host.changing_since_ms = now_ms;
+  if (now_ms - host.changing_since_ms >= PRESENT_INTERVAL_MS) present_if_due();
 }
 
 // Whether the program waits: it said so (read_key with an empty buffer), or
@@ -534,7 +551,7 @@ void window_host_poll(bool waiting, uint64_t wake_ms) {
   // A pass that waited goes on to its key check.
   if (waiting) host.free_polls = std::max(host.free_polls, 1);
   window_audio_follow_speaker(window_host_clock_ms());
-  present_if_due();
+  present_if_busy_long();
   host.vga_changes_at_last_poll = vga_change_count;
   host.keys_at_last_poll = bios_keys_waiting();
 }
