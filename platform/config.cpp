@@ -130,8 +130,15 @@ const std::vector<Setting> SETTINGS = {
      check_device},
     {"MIBO_COM4", "com4", "a device such as /dev/ttyUSB0", "nothing attached", "the tty of serial port COM4",
      check_device},
-    {"MIBO_DOS_RUNNER", "dos_runner", "a program", "none: only host programs start",
-     "a DOS emulator to start DOS programs with", nullptr},
+    {"MIBO_DOS_RUNNER", "dos_runner", "dosbox, or a program", "none: only host programs start",
+     "dosbox: DOS programs and batch files run in DOSBox; a program: a DOS emulator to start DOS programs with",
+     nullptr},
+    {"MIBO_DOSBOX_PATH", "dosbox_path", "a file", "dosbox on PATH", "the DOSBox that dos_runner = dosbox starts",
+     nullptr},
+    {"MIBO_DOSBOX_CONF", "dosbox_conf", "a file", "none", "DOSBox settings for every DOS program (cycles, sound ...)",
+     nullptr},
+    {"MIBO_DOSBOX_CONF_PER_FOLDER", "dosbox_conf_per_folder", "on or off", "off",
+     "also the dosbox.conf in a DOS program's working directory", check_flag},
 };
 
 std::string echo(std::string_view text) { return shown_in_message(text); }

@@ -574,3 +574,7 @@ uint16_t window_host_reads_per_tick() { return 1; }
 uint64_t window_host_clock_ms() {
   return monotonic_ns() / 1000000u;
 }
+
+bool window_host_fullscreen() {
+  return host.window != nullptr ? host.fullscreen : window_fullscreen_setting() == 1;
+}
