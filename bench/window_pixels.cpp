@@ -247,8 +247,9 @@ double worst(const std::vector<double>& values) {
 }
 
 void report(const char* what, double figure, double floor, const char* unit, const char* target, bool met) {
-  std::printf("%-44s %9.2f %s  floor %9.2f %s  ratio %5.2f  target %-22s %s\n", what, figure, unit, floor, unit,
-              floor > 0 ? figure / floor : 0.0, target, met ? "met" : "NOT met");
+  int digits = figure < 0.1 && floor < 0.1 ? 4 : 2;  // idle CPU is a small fraction of a per cent
+  std::printf("%-44s %9.*f %s  floor %9.*f %s  ratio %5.2f  target %-22s %s\n", what, digits, figure, unit, digits,
+              floor, unit, floor > 0 ? figure / floor : 0.0, target, met ? "met" : "NOT met");
   std::fflush(stdout);
 }
 
@@ -437,6 +438,13 @@ int main(int argc, char** argv) {
                                  {"n (quit box)", XK_n, false}};
   std::vector<std::vector<double>> menu_keys = time_keys(menu, folder, keys, rounds);
   for (size_t k = 0; k < keys.size(); ++k) {
+    if (setting("VERBOSE", 0) != 0) {
+      std::vector<double> sorted = menu_keys[k];
+      std::sort(sorted.begin(), sorted.end());
+      std::printf("%s:", keys[k].name);
+      for (double t : sorted) std::printf(" %.2f", t);
+      std::printf("\n");
+    }
     std::string what = std::string("key ") + keys[k].name + " -> picture (median)";
     double m = median(menu_keys[k]);
     report(what.c_str(), m, floor_key, "ms", "<= floor + 1 ms", m >= 0 && m <= floor_key + 1);

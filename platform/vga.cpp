@@ -276,9 +276,7 @@ void vga_to_rgb(uint8_t* rgb) {
   }
 }
 
-namespace {
-
-void line_to_xrgb(int y, uint32_t* out) {
+void vga_line_to_xrgb(int y, uint32_t* out) {
   const uint32_t* src = vga_memory + y * VGA_BYTES_PER_LINE;
   for (int b = 0; b < VGA_BYTES_PER_LINE; ++b) {
     uint32_t colours = eight_colours(src[b]);
@@ -290,19 +288,7 @@ void line_to_xrgb(int y, uint32_t* out) {
   }
 }
 
-}  // namespace
-
 void vga_to_xrgb(uint32_t* pixels, int pitch_pixels) {
-  for (int y = 0; y < regs.lines; ++y) line_to_xrgb(y, pixels + ptrdiff_t(y) * pitch_pixels);
+  for (int y = 0; y < regs.lines; ++y) vga_line_to_xrgb(y, pixels + ptrdiff_t(y) * pitch_pixels);
 }
 
-void vga_bands_to_xrgb(uint32_t* pixels, int pitch_pixels, uint32_t bands) {
-  for (int band = 0; band < VGA_MAX_LINES / VGA_BAND_LINES; ++band) {
-    if ((bands & (1u << band)) == 0) continue;
-    for (int y = band * VGA_BAND_LINES; y < (band + 1) * VGA_BAND_LINES; ++y) {
-      uint32_t* out = pixels + ptrdiff_t(y) * pitch_pixels;
-      if (y < regs.lines) line_to_xrgb(y, out);
-      else std::memset(out, 0, VGA_WIDTH * sizeof *out);
-    }
-  }
-}

@@ -66,6 +66,5 @@ extern const uint32_t vga_palette_rgb[16];
 void vga_to_rgb(uint8_t* rgb);
 // The same as 32-bit 0x00RRGGBB pixels with the given row pitch in pixels.
 void vga_to_xrgb(uint32_t* pixels, int pitch_pixels);
-// Only the lines of bands (bits as in vga_dirty_bands), into the same rows of
-// pixels; lines past the mode's (an EGA screen's below 350) become black.
-void vga_bands_to_xrgb(uint32_t* pixels, int pitch_pixels, uint32_t bands);
+// One line (below the mode's lines) as 640 such pixels.
+void vga_line_to_xrgb(int y, uint32_t* pixels);

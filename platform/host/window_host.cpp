@@ -1,7 +1,7 @@
 // The window host: an SDL2 window showing display memory integer-scaled, the
 // host's mouse and keyboard turned into driver events and BIOS keystrokes, the
 // click tone, and sleeping while nothing happens so an idle window costs almost
-// no CPU. Owns the SDL window, its picture surface and the presenting state.
+// no CPU. Owns the SDL window and the presenting state.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -51,7 +51,6 @@ constexpr uint64_t SHORTEST_CLICK_POLLS = 2;
 
 struct WindowHost {
   SDL_Window* window = nullptr;
-  SDL_Surface* picture = nullptr;     // 640 x 480 RGB888: display memory as shown, without the cursor
   WindowLayout layout;                // the picture's place in the window surface
   bool layout_changed = true;         // the surface was resized: paint the borders
   bool must_present = true;           // first frame, expose, resize
@@ -397,7 +396,7 @@ void present_parts(SDL_Surface* surface, uint32_t bands, const SDL_Rect& cursor)
   int count = 0;
   auto draw = [&](const SDL_Rect& area) {
     if (area.w <= 0 || area.h <= 0) return;
-    SDL_Rect part = window_picture_draw(host.picture, surface, host.layout, area);
+    SDL_Rect part = window_picture_draw(surface, host.layout, area);
     if (part.w > 0 && part.h > 0) drawn[count++] = part;
   };
   for (int band = 0; band < BANDS;) {
@@ -425,16 +424,15 @@ void present(uint64_t now_ms) {
   host.layout = window_layout_for(std::min(surface->w, host.window_width), std::min(surface->h, host.window_height),
                                   host.aspect_4_3);
   bool whole = host.must_present || host.layout_changed || !same_layout(before, host.layout) ||
-               !window_picture_draws_parts(host.picture, surface);
+               !window_picture_draws_parts(surface);
   uint32_t bands = whole ? VGA_ALL_BANDS : vga_dirty_bands;
   vga_dirty_bands = 0;
   host.shown_vga_changes = vga_change_count;
   host.shown_cursor_changes = mouse_driver_change_count;
-  window_picture_update(host.picture, bands);
   SDL_Rect cursor = window_cursor_area(host.layout);
   if (whole) {
     if (host.layout_changed) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    window_picture_draw(host.picture, surface, host.layout, SDL_Rect{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT});
+    window_picture_draw(surface, host.layout, SDL_Rect{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT});
     SDL_UpdateWindowSurface(host.window);
   } else {
     present_parts(surface, bands, cursor);
@@ -510,8 +508,7 @@ int window_host_start(const char* program_name) {
   int scale = choose_scale();
   host.window = SDL_CreateWindow(program_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-  host.picture = SDL_CreateRGBSurfaceWithFormat(0, PICTURE_WIDTH, PICTURE_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
-  if (host.window == nullptr || host.picture == nullptr) {
+  if (host.window == nullptr) {
     fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
     window_host_stop();
     return -1;
@@ -558,13 +555,11 @@ void window_host_poll(bool waiting, uint64_t wake_ms) {
 
 void window_host_stop() {
   window_audio_close();
-  if (host.picture != nullptr) SDL_FreeSurface(host.picture);
   if (host.window != nullptr) SDL_DestroyWindow(host.window);
   // The errors of a window already gone come in here, before SDL puts Xlib's
   // own handler back.
   if (host.x_display != nullptr) XSync(host.x_display, False);
   host.x_display = nullptr;
-  host.picture = nullptr;
   host.window = nullptr;
   SDL_Quit();
 }

@@ -44,18 +44,13 @@ int window_aspect_setting();
 // (the default).
 int window_fullscreen_setting();
 
-// The picture (640 x 480, SDL_PIXELFORMAT_RGB888) holds display memory as
-// colours, without the cursor; this brings the lines of bands (bits as in
-// vga_dirty_bands) up to date.
-void window_picture_update(SDL_Surface* picture, uint32_t bands);
 // Areas in shown picture pixels (640 x 480 whatever the screen's lines): the
-// rows that show the bands first_band..end_band - 1, and the cursor's square
-// (empty while it is hidden).
+// rows that show the bands first_band..end_band - 1 of display memory (bits
+// as in vga_dirty_bands), and the cursor's square (empty while it is hidden).
 SDL_Rect window_band_area(const WindowLayout& layout, int first_band, int end_band);
 SDL_Rect window_cursor_area(const WindowLayout& layout);
-// Draws area of the picture scaled into surface, the driver's cursor over
-// it, and returns the part of the surface drawn. A surface of another pixel
-// format than the picture's is drawn whole each time.
-SDL_Rect window_picture_draw(const SDL_Surface* picture, SDL_Surface* surface, const WindowLayout& layout,
-                             const SDL_Rect& area);
-bool window_picture_draws_parts(const SDL_Surface* picture, const SDL_Surface* surface);
+// Draws area of display memory as colours, scaled, into surface, the
+// driver's cursor over it, and returns the part of the surface drawn. A
+// surface of another pixel format than 32-bit RGB is drawn whole each time.
+SDL_Rect window_picture_draw(SDL_Surface* surface, const WindowLayout& layout, const SDL_Rect& area);
+bool window_picture_draws_parts(const SDL_Surface* surface);
