@@ -11,7 +11,8 @@
 // MENU_DIR holds mibomain.ovl and mibo.com; item 1 of its menu starts a
 // program named stamp, a link to this tool, which writes the monotonic time
 // to $BENCH_END and ends. Settings: RUNS (start and loader runs, 15), KEYS
-// (rounds of keys, 30), IDLE_SECONDS (30), POINTER_SECONDS (10), XVFB_PID.
+// (rounds of keys, 30), IDLE_SECONDS (30), POINTER_SECONDS (10), XVFB_PID,
+// START_ONLY=1 (only the two start figures), VERBOSE=1 (every key's times).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -430,6 +431,8 @@ int main(int argc, char** argv) {
   std::vector<double> loader = time_loader(folder, runs);
   report("program end -> desktop, via loader (median)", median(loader), floor_start, "ms", "<= 1.5 x start floor",
          median(loader) <= 1.5 * floor_start);
+
+  if (setting("START_ONLY", 0) != 0) return 0;
 
   std::vector<std::vector<double>> bare_keys = time_keys({bare}, folder, {{"Right", XK_Right, false}}, rounds);
   double floor_key = median(bare_keys[0]);
