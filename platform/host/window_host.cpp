@@ -375,6 +375,7 @@ int x_connection_of(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
   XSetErrorHandler(on_x_error);
+  window_x_watch();
   host.x_display = info.info.x11.display;
   return ConnectionNumber(info.info.x11.display);
 }
@@ -532,11 +533,14 @@ int window_host_start(const char* program_name) {
   return 0;
 }
 
-void window_host_poll(bool waiting, uint64_t wake_ms) {
+void window_host_poll(bool waiting_for_input, uint64_t wake_ms) {
+  if (window_x_lost()) return;  // nothing to show on: the program is ending
+  WindowXLanding landing;
+  if (setjmp(window_x_landing) != 0) return;  // the connection was lost in this call
   ++host.polls;
   // Keys in the buffer end any wait for input: the program is not waiting,
   // only not reading them yet.
-  waiting = waiting && bios_keys_waiting() == 0;
+  const bool waiting = waiting_for_input && bios_keys_waiting() == 0;
   if (program_waits(waiting) && !pc_end_flag) {
     // A loop that waits by polling (the caret counts its passes) runs once a
     // tick; one that said it waits for input sleeps until input comes.
@@ -555,6 +559,9 @@ void window_host_poll(bool waiting, uint64_t wake_ms) {
 
 void window_host_stop() {
   window_audio_close();
+  if (window_x_lost()) return;  // SDL's video end would wait on the dead connection
+  WindowXLanding landing;
+  if (setjmp(window_x_landing) != 0) return;
   if (host.window != nullptr) SDL_DestroyWindow(host.window);
   // The errors of a window already gone come in here, before SDL puts Xlib's
   // own handler back.
