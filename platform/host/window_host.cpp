@@ -325,9 +325,9 @@ void present(uint64_t now_ms);
 
 // Sleeps until an event the program sees comes in or wake_ms (0: no time
 // set) has come. Meanwhile the host moves and presents the cursor for the
-// pointer's motions. Under X the
-// socket is watched with one poll, since SDL's own wait asks the server a
-// dozen times a call, which would make an idle window cost percents of a core.
+// pointer's motions. Under X the socket is watched with one poll, since
+// SDL's own wait asks the server a dozen times a call, which would make an
+// idle window cost percents of a core.
 void sleep_for_events(uint64_t wake_ms) {
   // The program has drawn what it had to: its picture goes out now, not
   // when the pace of presents would allow, since nothing follows it.
