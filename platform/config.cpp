@@ -143,8 +143,6 @@ const std::vector<Setting> SETTINGS = {
      "the terminal that runs imported applications marked Terminal=true", nullptr},
     {"MIBO_ICON_THEME", "icon_theme", "an icon theme's name", "hicolor alone",
      "the icon theme looked in before hicolor for imported applications", nullptr},
-    {"MIBO_REPORT_FIRST_FRAME", nullptr, "0 or 1", "0", "stamp the first whole screen on standard error (benchmarks)",
-     check_flag},
 };
 
 std::string echo(std::string_view text) { return shown_in_message(text); }
