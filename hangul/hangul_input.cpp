@@ -547,6 +547,21 @@ void hangul_reset() {
   h.state = HANGUL_IDLE;
 }
 
+KeyJamo hangul_jamo_of_key(uint16_t keystroke, uint8_t shift_flags) {
+  KeyJamo jamo{JOHAB_FILL_INITIAL, JOHAB_FILL_MEDIAL, JOHAB_FILL_FINAL};
+  const char place = static_cast<char>(bios_us_ascii(static_cast<uint8_t>(keystroke >> 8), shift_flags));
+  if (place == 0 || (shift_flags & (BIOS_CTRL | BIOS_ALT))) return jamo;
+  const char c = apply_case_rules(place, shift_flags);
+  if (const ConsonantKey* consonant = find_key(consonant_keys, c)) {
+    jamo.initial = consonant->initial;
+    jamo.final_code = final_of_key(c);
+    if (jamo.final_code == 0) jamo.final_code = JOHAB_FILL_FINAL;
+  } else if (const VowelKey* vowel = find_key(vowel_keys, c)) {
+    jamo.medial = vowel->medial;
+  }
+  return jamo;
+}
+
 void hangul_set_mode(int english) {
   hangul_state.depth = 0;
   hangul_state.state = english ? HANGUL_ENGLISH : HANGUL_IDLE;
