@@ -8,7 +8,7 @@ set -e
 cd "$(dirname "$0")"
 tools/ensure-packages.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 
 # ---- The demo drive ----

@@ -1,14 +1,19 @@
 #!/bin/sh
 # Builds everything and runs every test: the plain build (build/, the programs
-# and the diskette) and a sanitizer build (build-san/) in which CTest runs.
+# and the diskette, Release with warnings as errors, as users build it) and
+# a sanitizer build (build-san/) in which CTest runs, then once more each test
+# program whole in a shuffled order.
 set -e
 cd "$(dirname "$0")"
 tools/ensure-packages.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBO_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMIBO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DMIBO_SANITIZE=ON -DMIBO_WERROR=ON -DMIBO_BENCH=OFF >/dev/null
 cmake --build build-san -j "$jobs"
 cd build-san
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600
+cd ..
+# Once more, each test program whole with its cases in a shuffled order.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 tools/run-shuffled.sh build-san

@@ -15,7 +15,12 @@
 #include "platform/pc.h"
 
 KeyEvent key_event = {};
-HangulState hangul_state = {HANGUL_ENGLISH, 0, {{JOHAB_BLANK, HANGUL_IDLE}}, 1, 2, 0, {}, 0, 0, 0};
+namespace {
+// The automaton as the program starts: English, nothing assembled.
+constexpr HangulState HANGUL_START = {HANGUL_ENGLISH, 0, {{JOHAB_BLANK, HANGUL_IDLE}}, 1, 2, 0, {}, 0, 0, 0};
+}  // namespace
+
+HangulState hangul_state = HANGUL_START;
 
 namespace {
 
@@ -566,3 +571,5 @@ void hangul_set_mode(int english) {
   hangul_state.depth = 0;
   hangul_state.state = english ? HANGUL_ENGLISH : HANGUL_IDLE;
 }
+
+void hangul_state_restart() { hangul_state = HANGUL_START; }

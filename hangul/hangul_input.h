@@ -81,6 +81,8 @@ uint16_t hangul_key(int room);
 uint16_t hangul_read(int room);
 // Drops whatever is being assembled and queued; Hangul input, nothing assembled.
 void hangul_reset();
+// The whole automaton back to its state at program start (English mode).
+void hangul_state_restart();
 // english 1: English input; 0: Hangul input with nothing assembled.
 void hangul_set_mode(int english);
 

@@ -106,3 +106,10 @@ int16_t mouse_y() {
   if (!mouse_present) return 0;
   return int16_t(call_driver(MOUSE_GET_POSITION).dx);
 }
+
+void mouse_layer_restart() {
+  mouse_event = {0, 0, 0, 0};
+  mouse_present = 0;
+  mouse_cursor_state = -1;
+  mouse_show_enable = 1;
+}

@@ -44,6 +44,8 @@ extern uint8_t mouse_show_enable;
 // 0 when a driver answers (the cursor is then hidden and confined to the
 // screen), -1 when none is installed. Call after graphics_start.
 int mouse_init();
+// The layer's records back to their state at program start.
+void mouse_layer_restart();
 // Installs the event handler for mask and keeps the previous handler and mask.
 void mouse_install_handler(uint16_t mask);
 // Puts the previous handler back with its mask.

@@ -4,3 +4,4 @@
 
 void mouse_show() {}
 void mouse_hide() {}
+void mouse_layer_restart() {}

@@ -93,11 +93,11 @@ TEST_F(PhoneBookTest, CannotOpenWhenTheFileCanNeitherBeCreatedNorOpened) {
 
 TEST_F(PhoneBookTest, PageNearTheEndOfTheBookLeavesTheRestZero) {
   std::vector<PhoneEntry> entries;
-  for (int i = 0; i < 23; i++) entries.push_back(make_entry(("n" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 23; i++) entries.push_back(make_entry((std::string("n") + std::to_string(i)).c_str()));
   drive_.write(PHONE_BOOK_FILE_NAME, book_file(entries, 23));
   ASSERT_GE(phone_book_open(), 0);
   phone_book_load_page(20);
-  for (int k = 0; k < 3; k++) EXPECT_STREQ(phone_book.page[k].name, ("n" + std::to_string(20 + k)).c_str());
+  for (int k = 0; k < 3; k++) EXPECT_STREQ(phone_book.page[k].name, (std::string("n") + std::to_string(20 + k)).c_str());
   PhoneEntry zero{};
   for (int k = 3; k < PHONE_PAGE_ENTRIES; k++) EXPECT_EQ(memcmp(&phone_book.page[k], &zero, sizeof zero), 0) << k;
 }

@@ -8,6 +8,7 @@
 #include "hangul/graphics.h"
 #include "hangul/keyboard.h"
 #include "hangul/mouse_layer.h"
+#include "hangul/text_kit.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/mouse.h"
@@ -51,6 +52,7 @@ TEST(GraphicsStartTest, StartsOnEgaAndVgaAndRefusesOthersWithoutTouchingTheScree
 class DrawingLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    text_kit_reset();
     setenv("MIBO_ADAPTER", "vga", 1);
     ASSERT_EQ(graphics_start(0), 0);
   }
@@ -113,6 +115,7 @@ TEST(HitTest, PointInBoxIsStrictlyInside) {
 class MouseLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    text_kit_reset();
     setenv("MIBO_ADAPTER", "vga", 1);
     ASSERT_EQ(graphics_start(0), 0);
     mouse_driver_set_installed(true);

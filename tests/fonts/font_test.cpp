@@ -15,6 +15,7 @@
 #include "hangul/graphics.h"
 #include "hangul/johab_text.h"
 #include "hangul/mouse_layer.h"
+#include "hangul/text_kit.h"
 #include "platform/farheap.h"
 #include "platform/graph.h"
 #include "platform/mouse.h"
@@ -53,6 +54,7 @@ uint16_t code_of(const char* johab) {
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    text_kit_reset();
     setenv("MIBO_ADAPTER", "vga", 1);
     far_heap_set_budget(-1);
     ASSERT_EQ(graphics_start(0), 0);

@@ -16,6 +16,7 @@
 #include "hangul/johab_text.h"
 #include "hangul/mouse_layer.h"
 #include "hangul/widgets.h"
+#include "hangul/text_kit.h"
 #include "platform/bios.h"
 #include "platform/farheap.h"
 #include "platform/graph.h"
@@ -38,6 +39,7 @@ void paint_stripes() {
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    text_kit_reset();
     setenv("MIBO_ADAPTER", "vga", 1);
     far_heap_set_budget(-1);
     ASSERT_EQ(graphics_start(0), 0);

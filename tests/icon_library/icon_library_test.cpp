@@ -1,6 +1,7 @@
 // The icon library: the count from the file length, reads, seeks and writes at
 // the computed offsets, appends, the blank image for icons the library does not
 // hold, and the libraries that are refused at open.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,11 +16,13 @@ namespace {
 // A library header for icons of width x height, then count icons whose bytes
 // are all icon number (1, 2, ...), then extra stray bytes.
 std::vector<uint8_t> library_bytes(int count, size_t extra = 0, int width = 64, int height = 64) {
-  std::vector<uint8_t> bytes(ICON_HEADER_SIZE, 0xAA);  // bytes 0-10, 13, 14 mean nothing
+  // Sized once: gcc 12 at -O3 warns falsely on a vector grown from 15 bytes.
+  std::vector<uint8_t> bytes(ICON_HEADER_SIZE + size_t(count) * ICON_BYTES + extra, 0xEE);
+  std::fill_n(bytes.begin(), ICON_HEADER_SIZE, 0xAA);  // bytes 0-10, 13, 14 mean nothing
   bytes[11] = uint8_t(width);
   bytes[12] = uint8_t(height);
-  for (int i = 0; i < count; i++) bytes.insert(bytes.end(), ICON_BYTES, uint8_t(i + 1));
-  bytes.insert(bytes.end(), extra, 0xEE);
+  for (int i = 0; i < count; i++)
+    std::fill_n(bytes.begin() + ICON_HEADER_SIZE + ptrdiff_t(i) * ICON_BYTES, ICON_BYTES, uint8_t(i + 1));
   return bytes;
 }
 

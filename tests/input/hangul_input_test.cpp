@@ -9,6 +9,7 @@
 #include "hangul/hangul_input.h"
 #include "hangul/johab_text.h"
 #include "hangul/mouse_layer.h"
+#include "hangul/text_kit.h"
 #include "strokes.h"
 
 namespace {
@@ -49,9 +50,7 @@ class HangulInput : public ::testing::Test {
  protected:
   void SetUp() override {
     empty_type_ahead();
-    mouse_event = {};
-    key_event = {};
-    hangul_reset();
+    text_kit_reset();
     hangul_set_mode(0);
   }
 };

@@ -14,6 +14,7 @@
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/mouse_layer.h"
+#include "hangul/text_kit.h"
 #include "platform/graph.h"
 #include "platform/mouse.h"
 #include "strokes.h"
@@ -28,6 +29,7 @@ constexpr int INK = 0;
 class LineEdit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    text_kit_reset();
     ASSERT_EQ(graphics_start(0), 0);
     ASSERT_EQ(font_init(), 0);
   }

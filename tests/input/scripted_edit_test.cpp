@@ -16,6 +16,7 @@
 #include "hangul/keyboard.h"
 #include "hangul/line_editor.h"
 #include "hangul/mouse_layer.h"
+#include "hangul/text_kit.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 #include "strokes.h"
@@ -30,6 +31,7 @@ constexpr int PAPER = 15;
 class ScriptedEdit : public ::testing::Test {
  protected:
   void SetUp() override {
+    text_kit_reset();
     std::string pattern = (std::filesystem::temp_directory_path() / "mibo-input-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     ASSERT_EQ(graphics_start(0), 0);

@@ -203,7 +203,7 @@ TEST(BatchFile, TheThreeCharactersAfterTheFirstDotAreUpperCasedAndComparedWithBa
 
 TEST(SplitCommandLine, FirstWordToThePathAndTheRestIntoArguments) {
   std::string many = "p";
-  for (int n = 1; n <= 20; ++n) many += " " + std::to_string(n);
+  for (int n = 1; n <= 20; ++n) many += std::string(" ") + std::to_string(n);
   many += " ";
   std::string rest_of_many;
   for (int n = 14; n <= 20; ++n) rest_of_many += std::to_string(n) + " ";

@@ -1,6 +1,6 @@
 // Group window geometry and its save-under strips, the pop-up's placement
-// rules, the prompt table's texts, and the orderly end when the window is
-// closed, run inside the test on the PC model without a host.
+// rules and the prompt table's texts, run inside the test on the PC model
+// without a host.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -97,11 +97,12 @@ TEST_F(GeometryTest, ThePopupOpensAtThePointerAndStaysOnTheScreen) {
 }
 
 TEST(PromptTable, TextsKeepTheirBlanksAndFitTheMessageLine) {
-  size_t n13 = std::strlen(PROMPTS[13]);
-  EXPECT_EQ(PROMPTS[13][n13 - 1], ' ');
-  EXPECT_EQ(PROMPTS[13][n13 - 2], ')');
-  EXPECT_EQ(PROMPTS[16][0], ' ');
-  EXPECT_STREQ(PROMPTS[0], "실행하기 원하는 프로그램을 선택하십시오. ESC-바로전화면"_johab);
+  const char* phone_register = PROMPTS[PROMPT_PHONE_REGISTER];
+  size_t n = std::strlen(phone_register);
+  EXPECT_EQ(phone_register[n - 1], ' ');
+  EXPECT_EQ(phone_register[n - 2], ')');
+  EXPECT_EQ(PROMPTS[PROMPT_QUIT_ASK][0], ' ');
+  EXPECT_STREQ(PROMPTS[PROMPT_RUN], "실행하기 원하는 프로그램을 선택하십시오. ESC-바로전화면"_johab);
   for (int k = 0; k < PROMPT_COUNT; ++k) EXPECT_LE(std::strlen(PROMPTS[k]), 81u) << k;
 }
 

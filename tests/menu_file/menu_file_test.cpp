@@ -1,6 +1,7 @@
 // The menu definition and options files: fresh creation, record and block
 // writes, removing and moving top-level records with their group blocks, the
 // header on disk whenever the count changes, and no memory for the work buffer.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,15 @@
 #include "tests/support/temp_drive.h"
 
 namespace {
+
+// "p" and 3 give "p3" (formatted, since gcc 12 at -O3 warns falsely on a
+// literal added to a std::string).
+std::string numbered(const char* prefix, int n, const char* infix = "", int m = -1) {
+  char text[32];
+  if (m < 0) std::snprintf(text, sizeof text, "%s%d", prefix, n);
+  else std::snprintf(text, sizeof text, "%s%d%s%d", prefix, n, infix, m);
+  return text;
+}
 
 MenuItem program_item(const std::string& title) {
   MenuItem item{};
@@ -68,12 +78,12 @@ class MenuFileTest : public ::testing::Test {
   // three members titled "g<slot>m<member>".
   void make_menu(int n, std::initializer_list<int> group_slots) {
     ASSERT_EQ(load_menu_file(), 0);
-    for (int k = 1; k <= n; k++) menu_file.items[k - 1] = program_item("p" + std::to_string(k));
+    for (int k = 1; k <= n; k++) menu_file.items[k - 1] = program_item(numbered("p", k));
     for (int g : group_slots) {
-      menu_file.items[g - 1] = group_item("p" + std::to_string(g), 3);
+      menu_file.items[g - 1] = group_item(numbered("p", g), 3);
       memset(menu_file.group_items, 0, sizeof menu_file.group_items);
       for (int m = 0; m < 3; m++)
-        menu_file.group_items[m] = program_item("g" + std::to_string(g) + "m" + std::to_string(m));
+        menu_file.group_items[m] = program_item(numbered("g", g, "m", m));
       write_record_block(g);
     }
     menu_file.item_count = int16_t(n);
