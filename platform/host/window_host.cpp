@@ -20,6 +20,9 @@ namespace {
 
 constexpr int PICTURE_WIDTH = 640;
 constexpr int PICTURE_HEIGHT = 480;
+// Every program's window is the system's, whatever its file is called.
+constexpr const char* WINDOW_TITLE = "미보";
+constexpr const char* WINDOW_CLASS = "mibo";
 // At most 60 pictures a second.
 constexpr uint64_t PRESENT_INTERVAL_MS = 16;
 // Nothing came in: a loop that spins on the platform sleeps this long each
@@ -322,6 +325,9 @@ void present_if_due() {
 }  // namespace
 
 int window_host_start(const char* program_name) {
+  // The class the desktop groups the window with its launcher by
+  // (StartupWMClass=mibo); SDL reads it as it starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGTERM and SIGINT are the PC's
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -330,7 +336,7 @@ int window_host_start(const char* program_name) {
     return -1;
   }
   int scale = choose_scale();
-  host.window = SDL_CreateWindow(program_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
   host.picture = SDL_CreateRGBSurfaceWithFormat(0, PICTURE_WIDTH, PICTURE_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
   if (host.window == nullptr || host.picture == nullptr) {
@@ -339,6 +345,7 @@ int window_host_start(const char* program_name) {
     return -1;
   }
   SDL_SetWindowMinimumSize(host.window, PICTURE_WIDTH, PICTURE_HEIGHT);
+  window_set_icon(host.window);
   SDL_StopTextInput();              // keys are read by position, no input method in between
   SDL_ShowCursor(SDL_DISABLE);      // the driver's cursor stands in for the host pointer
   const char* report = getenv("MIBO_REPORT_FIRST_FRAME");

@@ -17,6 +17,9 @@ WindowKeyAction window_key_event(const SDL_KeyboardEvent& event);
 // Puts the shift flags to what SDL knows now (after the window regains focus).
 void window_keys_resync();
 
+// Gives the window the package's icon.
+void window_set_icon(SDL_Window* window);
+
 // Follows the speaker: a square wave while bios_speaker_hz() is not 0. Opens the
 // audio device at the first tone; without one the tone is silently skipped.
 void window_audio_follow_speaker(uint64_t now_ms);

@@ -65,8 +65,8 @@ export DISPLAY
 MIBO_SCALE=1 SDL_AUDIODRIVER=dummy "$probe" "$work/window.log" 2>"$work/probe.err" &
 probe_pid=$!
 wait_for '[ -f "$work/window.log" ] && grep -q "^ready$" "$work/window.log"' || fail "the probe did not start"
-window=$(timeout 10 xdotool search --sync --name '^window probe$' | head -n 1)
-[ -n "$window" ] || fail "no window named 'window probe'"
+window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
+[ -n "$window" ] || fail "no window of the probe"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
 
 # The log lines after "ready", one at a time.
@@ -194,7 +194,7 @@ grep -q "^end requested$" "$work/term.log" || fail "SIGTERM did not end the prob
 MIBO_SCALE=1 "$probe" "$work/gone.log" 2>"$work/probe.err" &
 probe_pid=$!
 wait_for '[ -f "$work/gone.log" ] && grep -q "^ready$" "$work/gone.log"' || fail "the probe did not start a third time"
-window=$(timeout 10 xdotool search --sync --name '^window probe$' | head -n 1)
+window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
 timeout 10 xdotool windowclose "$window" || fail "xdotool windowclose"
 timeout 10 xdotool key --window root F2 >/dev/null 2>&1  # anything that makes the probe draw or poll
 wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end after its window was destroyed"
