@@ -355,6 +355,7 @@ int window_host_start(const char* program_name) {
   host.must_present = true;
   host.last_present_ms = 0;
   host.x_connection = x_connection_of(host.window);
+  window_keys_start(host.x_connection >= 0);
   host.x_queue_taken = false;
   host.release_held = false;
   host.program_waited = false;

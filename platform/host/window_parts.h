@@ -14,6 +14,9 @@ enum class WindowKeyAction {
 
 // Turns one host key event into BIOS keystrokes and shift flags.
 WindowKeyAction window_key_event(const SDL_KeyboardEvent& event);
+// Reads the desktop layout's characters from the X key events (x11: SDL runs
+// on X); without X, keys give what a US keyboard gives.
+void window_keys_start(bool x11);
 // Puts the shift flags to what SDL knows now (after the window regains focus).
 void window_keys_resync();
 
