@@ -3,12 +3,10 @@
 #include "menu/initial_jump.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "hangul/hangul_input.h"
 #include "hangul/johab.h"
-#include "platform/bios.h"
-#include "platform/dos.h"
+#include "platform/config.h"
 
 namespace {
 
@@ -26,12 +24,7 @@ bool jamo_matches(JohabCode code, const KeyJamo& key) {
 
 }  // namespace
 
-bool initial_jump_on() {
-  const char* value = dos_getenv("MIBO_INITIAL_JUMP");
-  if (value == nullptr) return true;
-  return std::strcmp(value, "off") != 0 && std::strcmp(value, "0") != 0 && std::strcmp(value, "no") != 0 &&
-         std::strcmp(value, "false") != 0;
-}
+bool initial_jump_on() { return setting_flag("MIBO_INITIAL_JUMP", true); }
 
 bool title_matches_key(const char* title, uint16_t keystroke, uint8_t shift_flags) {
   const uint8_t first = static_cast<uint8_t>(title[0]);

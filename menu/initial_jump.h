@@ -5,7 +5,8 @@
 #pragma once
 #include <cstdint>
 
-// The initial_jump setting (MIBO_INITIAL_JUMP): on unless turned off.
+// The initial_jump setting (MIBO_INITIAL_JUMP, initial_jump in mibo.conf):
+// on unless turned off.
 bool initial_jump_on();
 
 // True when the keystroke (scan code * 256 + ASCII, typed under shift_flags)

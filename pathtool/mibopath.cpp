@@ -1,13 +1,31 @@
 // The Path tool, mibopath: asks for the folder that holds the menu program and
 // rewrites the path record of mibo.com in the current directory. Text mode:
-// one line from standard input, messages on standard output. No global state.
+// one line from standard input, messages on standard output. Answers --help
+// and --version. No global state.
 #include <cstdio>
 #include <cstring>
 
+#include "platform/config.h"
 #include "platform/dos.h"
+#include "platform/program_options.h"
 #include "setup/loader_record.h"
 
 namespace {
+
+const ProgramHelp HELP = {
+    "mibopath",
+    "",
+    "The Path tool of mibo: run it in the folder of the loader mibo.com and type\n"
+    "the DOS directory of the Menu program mibomain.ovl (as c:\\mibo) on its\n"
+    "standard input; it rewrites the loader's path record, for an installation\n"
+    "that was moved.\n",
+    nullptr,
+    "  mibo.com\n"
+    "      the loader in the current folder, whose path record is rewritten\n",
+    "  0   the record was written\n"
+    "  1   no answer, or the record could not be written\n",
+    true,
+};
 
 // The answer and, after a successful update, the record text built in it.
 constexpr int ANSWER_BYTES = 80;
@@ -24,7 +42,12 @@ bool read_answer(char* answer) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (int status = answer_help_or_version(argv[1], HELP); status >= 0) return status;
+    return refuse_argument(HELP.name, argv[1]);
+  }
+  if (int status = config_load(HELP.name)) return status;
   dos_init();
   std::printf("MIBO program path setup Version 1.0\n");
   std::printf("Run me where mibo.com is, and give the directory of mibomain.ovl.\n\n");

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/config.h"
 #include "platform/pc.h"
 
 namespace {
@@ -199,14 +200,11 @@ bool resolve_host(const char* dos_name, ExecutableAlias alias, std::string* host
   return true;
 }
 
-// One "L=folder" entry of the drive map; anything else is ignored.
-void map_drive(const std::string& entry, const std::string& working_folder) {
-  if (entry.size() < 3 || entry[1] != '=') return;
-  char letter = ascii_upper(entry[0]);
-  if (letter < 'A' || letter > 'Z') return;
-  std::string folder = entry.substr(2);
+// One entry of the drive map; a relative folder is below the working folder.
+void map_drive(const DriveEntry& entry, const std::string& working_folder) {
+  std::string folder = entry.folder;
   if (folder[0] != '/') folder = working_folder + "/" + folder;
-  DosDrive& drive = dos.drives[letter - 'A'];
+  DosDrive& drive = dos.drives[entry.letter - 'A'];
   drive.mapped = true;
   drive.root = without_final_slash(folder);
   char real[PATH_MAX];
@@ -301,21 +299,7 @@ void dos_init() {
   dos = DosState();
   dos.initialised = true;
   std::string working_folder = host_working_folder();
-  const char* map = std::getenv("MIBO_DRIVES");
-  std::string drives_text;
-  if (map != nullptr && map[0] != 0) {
-    drives_text = map;
-  } else {
-    const char* home = std::getenv("HOME");
-    drives_text = std::string("C=") + (home != nullptr && home[0] != 0 ? home : "/") + ";Z=/";
-  }
-  size_t start = 0;
-  while (start <= drives_text.size()) {
-    size_t end = drives_text.find(';', start);
-    if (end == std::string::npos) end = drives_text.size();
-    map_drive(drives_text.substr(start, end - start), working_folder);
-    start = end + 1;
-  }
+  for (const DriveEntry& entry : drive_map()) map_drive(entry, working_folder);
   take_start_folder(working_folder);
 }
 
@@ -533,7 +517,7 @@ int dos_exec_overlay(const char* program, char* const argv[]) {
 
   std::vector<std::string> words;
   bool through_runner = !is_host_executable(host);
-  const char* runner = std::getenv("MIBO_DOS_RUNNER");
+  const char* runner = setting_text("MIBO_DOS_RUNNER");
   if (through_runner) {
     if (runner == nullptr || runner[0] == 0) return -1;  // a DOS program and nothing to run it
     words.push_back(runner);

@@ -1,4 +1,4 @@
-// DOS: drives mapped to host folders (MIBO_DRIVES, default C=$HOME;Z=/), a
+// DOS: drives mapped to host folders (drive_map() of the settings), a
 // current directory per drive, case-insensitive names with \ or /, binary files,
 // time stamps, the environment and exec in overlay mode. Owns the drive table
 // and the current drive and directories.
@@ -9,9 +9,9 @@
 
 constexpr int DOS_MAX_PATH = 80;
 
-// Reads MIBO_DRIVES and takes the current drive and directory from the host's
-// working folder. Called by pc_start; tests may call it again after changing
-// the environment.
+// Maps the drives of drive_map() (platform/config.h) and takes the current
+// drive and directory from the host's working folder. Called by pc_start;
+// tests may call it again after changing the environment.
 void dos_init();
 
 // The host path a DOS name stands for ("c:\MIBO\mibo.def", "a:setup.exe",

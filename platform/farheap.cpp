@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "platform/config.h"
+
 namespace {
 
 // The header in front of every block; 16 bytes keep the block aligned.
@@ -22,16 +24,13 @@ struct FarHeap {
 
 FarHeap heap;
 
-// MIBO_FAR_HEAP=bytes, read at the first use; anything but a plain
-// non-negative number means no limit.
+// MIBO_FAR_HEAP=bytes, read at the first use (a bad value stops the program
+// at its start, so here it can only be unset).
 void read_budget() {
   if (heap.budget_known) return;
   heap.budget_known = true;
-  const char* text = std::getenv("MIBO_FAR_HEAP");
-  if (!text || !*text) return;
-  char* end = nullptr;
-  long bytes = std::strtol(text, &end, 10);
-  if (*end == '\0' && bytes >= 0) heap.budget_bytes = bytes;
+  long bytes = 0;
+  if (setting_number("MIBO_FAR_HEAP", &bytes)) heap.budget_bytes = bytes;
 }
 
 }  // namespace

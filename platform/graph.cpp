@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "platform/config.h"
 #include "platform/vga.h"
 
 namespace {
@@ -214,7 +215,7 @@ void reset_drawing_state() {
 void EGAVGA_driver() {}
 
 void detectgraph(int* driver, int* mode) {
-  const char* name = std::getenv("MIBO_ADAPTER");
+  const char* name = setting_text("MIBO_ADAPTER");
   if (name && strcasecmp(name, "ega") == 0) {
     *driver = EGA;
     *mode = EGAHI;
@@ -224,7 +225,7 @@ void detectgraph(int* driver, int* mode) {
   } else if (name && strcasecmp(name, "hercules") == 0) {
     *driver = HERCMONO;
     *mode = HERCMONOHI;
-  } else {  // vga, unset or a name we do not know
+  } else {  // vga or unset
     *driver = VGA;
     *mode = VGAHI;
   }

@@ -5,6 +5,7 @@
 #include "platform/pc.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/config.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 #include "platform/mouse.h"
@@ -66,29 +68,30 @@ void take_host_end_mark() {
 }
 
 int start_host(const char* program_name) {
-  const char* host_name = std::getenv("MIBO_HOST");
-  const char* mouse = std::getenv("MIBO_MOUSE");
-  mouse_driver_set_installed(!(mouse != nullptr && std::strcmp(mouse, "none") == 0));
+  const char* host_name = setting_text("MIBO_HOST");
+  const char* mouse = setting_text("MIBO_MOUSE");
+  mouse_driver_set_installed(!(mouse != nullptr && strcasecmp(mouse, "none") == 0));
   dos_init();
   pc_end_flag = false;
   std::signal(SIGTERM, request_end);
   std::signal(SIGINT, request_end);
-  if (host_name == nullptr || host_name[0] == 0 || std::strcmp(host_name, "window") == 0) {
-    if (window_host_start(program_name) != 0) return -1;
+  if (host_name == nullptr || strcasecmp(host_name, "window") == 0) {
+    if (window_host_start(program_name) != 0) {
+      pc_mark_host_end();
+      std::exit(EXIT_UNAVAILABLE);
+    }
     pc.host = Host::window;
     uint64_t clock_ms = window_host_clock_ms();
     pc.day_start_ms = (local_time_of_day_ms() + DAY_MS - clock_ms % DAY_MS) % DAY_MS;
-  } else if (std::strcmp(host_name, "script") == 0) {
-    const char* script = std::getenv("MIBO_SCRIPT");
-    if (script == nullptr || script[0] == 0) {
+  } else {
+    const char* script = setting_text("MIBO_SCRIPT");
+    if (script == nullptr) {
       std::fprintf(stderr, "%s: MIBO_HOST=script needs MIBO_SCRIPT=FILE\n", program_name);
-      return -1;
+      pc_mark_host_end();
+      std::exit(EXIT_CONFIG);
     }
     if (script_host_start(program_name, script) != 0) return -1;
     pc.host = Host::script;
-  } else {
-    std::fprintf(stderr, "%s: MIBO_HOST=%s: not a host (window or script)\n", program_name, host_name);
-    return -1;
   }
   if (!pc.stop_registered) {
     std::atexit(stop_at_exit);
@@ -108,6 +111,10 @@ void pc_mark_host_end() {
 int pc_start(const char* program_name) {
   if (pc.host != Host::none) return 0;
   take_host_end_mark();
+  if (config_load(program_name) != 0) {
+    pc_mark_host_end();
+    std::exit(EXIT_CONFIG);
+  }
   if (start_host(program_name) == 0) return 0;
   pc_mark_host_end();
   return -1;

@@ -4,8 +4,11 @@
 #pragma once
 #include <cstdint>
 
-// Starts the host chosen by MIBO_HOST (window by default, script with
-// MIBO_SCRIPT=FILE). Returns 0, or -1 with a message on standard error.
+// Reads and checks the settings (config_load), then starts the host chosen by
+// MIBO_HOST (window by default, script with MIBO_SCRIPT=FILE). Returns 0, or
+// -1 with a message on standard error. Does not return, after a one-line
+// message, when a setting is bad (exit status EXIT_CONFIG, 78) or no window
+// can be opened (EXIT_UNAVAILABLE, 69): nothing of the program has started.
 // When MIBO_HOST_END_MARK names a file (the loader sets it), that file is made
 // whenever the host ends the program by itself (-1 here, a script error, a
 // script that ran out, a snapshot that failed), so the loader does not start

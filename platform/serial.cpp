@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/bios.h"
+#include "platform/config.h"
 #include "platform/pc.h"
 
 namespace {
@@ -73,8 +74,8 @@ bool serial_open(int port) {
   if (com.fd >= 0) return true;
   char variable[] = "MIBO_COM1";
   variable[8] = static_cast<char>('1' + port);
-  const char* device = getenv(variable);
-  if (device == nullptr || device[0] == '\0') return false;
+  const char* device = setting_text(variable);
+  if (device == nullptr) return false;
   int fd = open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   termios mode{};

@@ -3,14 +3,17 @@
 // click tone, and sleeping while nothing happens so an idle window costs almost
 // no CPU. Owns the SDL window, its picture surface and the presenting state.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <poll.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/bios.h"
+#include "platform/config.h"
 #include "platform/host/host.h"
 #include "platform/host/window_parts.h"
 #include "platform/mouse.h"
@@ -62,6 +65,11 @@ struct WindowHost {
   bool report_first_frame = false;    // MIBO_REPORT_FIRST_FRAME: stamp of the first whole screen
   bool program_waited = false;        // the program has waited for input (or spun idle) once
   bool fullscreen = false;
+  bool aspect_4_3 = true;             // MIBO_ASPECT: an EGA screen's rows spread to 4:3
+  bool window_manager = false;        // one runs (X: _NET_SUPPORTING_WM_CHECK on the root)
+  SDL_Rect windowed{};                // the window's place and size before full screen
+  int window_width = 0;               // the window's real size, from its own size events
+  int window_height = 0;
   int x_connection = -1;              // the X server's socket, -1 on other video drivers
   Display* x_display = nullptr;       // its Xlib connection
   bool x_queue_taken = false;         // SDL took the X events since our last other X call
@@ -84,12 +92,8 @@ uint64_t monotonic_ns() {
 // The scale the window opens with: MIBO_SCALE, or the largest that fits the
 // desktop with room for the title bar.
 int choose_scale() {
-  const char* wanted = getenv("MIBO_SCALE");
-  if (wanted != nullptr && wanted[0] != '\0') {
-    int scale = atoi(wanted);
-    if (scale >= 1 && scale <= 16) return scale;
-    fprintf(stderr, "MIBO_SCALE=%s is not a scale from 1 to 16; choosing one\n", wanted);
-  }
+  long wanted = 0;
+  if (setting_number("MIBO_SCALE", &wanted)) return int(wanted);
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   constexpr int TITLE_BAR = 40;
@@ -97,19 +101,73 @@ int choose_scale() {
   return scale < 1 ? 1 : scale;
 }
 
-// A window position in picture coordinates (0-639, 0-479).
+// A window position in picture coordinates (0-639, and the screen's rows).
 void picture_point(int window_x, int window_y, int* x, int* y) {
   int scale = host.layout.scale;
   *x = std::clamp((window_x - host.layout.x) / scale, 0, PICTURE_WIDTH - 1);
-  *y = std::clamp((window_y - host.layout.y) / scale, 0, PICTURE_HEIGHT - 1);
+  int row = std::clamp((window_y - host.layout.y) / scale, 0, PICTURE_HEIGHT - 1);
+  *y = window_source_row(host.layout, row);
 }
 
+// Whether a window manager runs: it names its own window on the root. Other
+// video drivers than X always have one.
+bool window_manager_runs() {
+  if (host.x_display == nullptr) return true;
+  Atom check = XInternAtom(host.x_display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  int got = XGetWindowProperty(host.x_display, DefaultRootWindow(host.x_display), check, 0, 1, False, XA_WINDOW,
+                               &type, &format, &items, &left, &data);
+  bool runs = got == Success && type == XA_WINDOW && items == 1;
+  if (data != nullptr) XFree(data);
+  return runs;
+}
+
+// Full screen asks the window manager for it. Without one nobody would act on
+// the request, so the window makes itself the screen's size, at its corner.
+// Back from full screen the window takes its place and size again.
 void toggle_fullscreen() {
   host.fullscreen = !host.fullscreen;
-  SDL_SetWindowFullscreen(host.window, host.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (host.fullscreen) {
+    SDL_GetWindowPosition(host.window, &host.windowed.x, &host.windowed.y);
+    SDL_GetWindowSize(host.window, &host.windowed.w, &host.windowed.h);
+  }
+  host.window_manager = window_manager_runs();
+  if (host.window_manager) {
+    SDL_SetWindowFullscreen(host.window, host.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (host.fullscreen) {
+    SDL_Rect screen{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(host.window)), &screen);
+    SDL_SetWindowPosition(host.window, screen.x, screen.y);
+    SDL_SetWindowSize(host.window, screen.w, screen.h);
+  } else {
+    SDL_SetWindowSize(host.window, host.windowed.w, host.windowed.h);
+    SDL_SetWindowPosition(host.window, host.windowed.x, host.windowed.y);
+  }
   host.x_queue_taken = false;
   host.layout_changed = true;
   host.must_present = true;
+}
+
+// The window's size as the window system has made it. Under X that is the X
+// window's own geometry: SDL reports the size it asked for in full screen
+// before (and whether or not) the window manager gives it.
+void update_window_size() {
+  SDL_Window* window = host.window;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (host.x_display != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(host.x_display, info.info.x11.window, &attributes) != 0) {
+      host.window_width = attributes.width;
+      host.window_height = attributes.height;
+      return;
+    }
+  }
+  SDL_GetWindowSize(window, &host.window_width, &host.window_height);
 }
 
 // Handles one event; false for events of no interest (they do not count as news).
@@ -122,6 +180,7 @@ bool handle_event(const SDL_Event& event) {
       return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) host.layout_changed = true;
+      if (event.window.event == SDL_WINDOWEVENT_RESIZED) host.layout_changed = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) window_keys_resync();
       host.must_present = true;
       return true;
@@ -296,7 +355,11 @@ void report_first_whole_screen() {
 void present(uint64_t now_ms) {
   SDL_Surface* surface = SDL_GetWindowSurface(host.window);
   if (surface == nullptr) return;
-  host.layout = window_layout_for(surface->w, surface->h);
+  if (host.layout_changed) update_window_size();
+  // The surface may be larger than the window (the full screen SDL asked
+  // for and did not get); the picture is laid out in what is shown.
+  host.layout = window_layout_for(std::min(surface->w, host.window_width), std::min(surface->h, host.window_height),
+                                  host.aspect_4_3);
   host.shown_vga_changes = vga_change_count;
   host.shown_cursor_changes = mouse_driver_change_count;
   window_picture_draw(host.picture, surface, host.layout, host.layout_changed);
@@ -331,10 +394,23 @@ int window_host_start(const char* program_name) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGTERM and SIGINT are the PC's
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Only a display that is named, X before Wayland: SDL would otherwise fall
+  // back to an invisible window and the program would wait there for ever.
+  std::string drivers = std::string(getenv("DISPLAY") != nullptr ? "x11," : "") +
+                        (getenv("WAYLAND_DISPLAY") != nullptr ? "wayland" : "");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
+    const char* display = getenv("DISPLAY");
+    fprintf(stderr, "%s: no display to open a window on (%s%s%s; MIBO_HOST=script runs without a window)\n",
+            program_name, display != nullptr ? "DISPLAY=" : "DISPLAY is not set",
+            display != nullptr ? display : "", display != nullptr ? " cannot be reached" : "");
     return -1;
   }
+  int fullscreen = window_fullscreen_setting();
+  int aspect = window_aspect_setting();
+  if (fullscreen < 0) return -1;
+  if (aspect < 0) return -1;
+  host.aspect_4_3 = aspect == 1;
   int scale = choose_scale();
   host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
@@ -348,14 +424,16 @@ int window_host_start(const char* program_name) {
   window_set_icon(host.window);
   SDL_StopTextInput();              // keys are read by position, no input method in between
   SDL_ShowCursor(SDL_DISABLE);      // the driver's cursor stands in for the host pointer
-  const char* report = getenv("MIBO_REPORT_FIRST_FRAME");
-  host.report_first_frame = report != nullptr && report[0] == '1';
-  host.layout = window_layout_for(PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale);
+  host.report_first_frame = setting_flag("MIBO_REPORT_FIRST_FRAME", false);
+  host.window_width = PICTURE_WIDTH * scale;
+  host.window_height = PICTURE_HEIGHT * scale;
+  host.layout = window_layout_for(host.window_width, host.window_height, host.aspect_4_3);
   host.layout_changed = true;
   host.must_present = true;
   host.last_present_ms = 0;
   host.x_connection = x_connection_of(host.window);
   window_keys_start(host.x_connection >= 0);
+  if (fullscreen == 1) toggle_fullscreen();
   host.x_queue_taken = false;
   host.release_held = false;
   host.program_waited = false;

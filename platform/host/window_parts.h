@@ -28,14 +28,27 @@ void window_set_icon(SDL_Window* window);
 void window_audio_follow_speaker(uint64_t now_ms);
 void window_audio_close();
 
-// Where the 640 x 480 picture lies in the window surface: the largest integer
-// scale that fits, centred.
+// Where the picture lies in the window surface: the largest integer scale
+// that fits, centred. The picture is always shown 640 x 480 (the PC monitor's
+// 4:3) times the scale; a screen of fewer lines (the EGA's 350) has its rows
+// repeated by a fixed pattern to fill those 480, each source row 1 or 2 rows
+// tall at scale 1, unless square pixels are asked for (MIBO_ASPECT=square),
+// which shows its rows once with black below.
 struct WindowLayout {
   int scale = 1;
   int x = 0;
   int y = 0;
+  int source_rows = 480;  // display memory rows spread over the 480 shown
 };
-WindowLayout window_layout_for(int surface_width, int surface_height);
+WindowLayout window_layout_for(int surface_width, int surface_height, bool aspect_4_3);
+// The display memory row that shown row `row` (0-479) shows.
+inline int window_source_row(const WindowLayout& layout, int row) { return row * layout.source_rows / 480; }
+// MIBO_ASPECT: 1 for "4:3" (the default), 0 for "square". A bad value has
+// stopped the program at its start (platform/config.h).
+int window_aspect_setting();
+// MIBO_FULLSCREEN: 1 for on (the window starts in full screen), 0 for off
+// (the default).
+int window_fullscreen_setting();
 
 // Composes display memory and, when the driver shows it, the arrow cursor at
 // the driver's position into picture (640 x 480, SDL_PIXELFORMAT_RGB888),

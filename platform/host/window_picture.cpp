@@ -54,36 +54,35 @@ void draw_cursor(SDL_Surface* picture) {
   }
 }
 
-// Each picture pixel becomes a scale x scale block; rows are widened once and
-// copied for the block's other lines.
+// Each picture pixel becomes a scale x scale block; a shown row is widened
+// once and copied for the block's other lines, and a source row shown twice
+// (the EGA's at 4:3) is copied from the row above.
 void scale_into(const SDL_Surface* picture, SDL_Surface* surface, const WindowLayout& layout) {
   int scale = layout.scale;
   int width = std::min(PICTURE_WIDTH, (surface->w - layout.x) / scale);
   int height = std::min(PICTURE_HEIGHT, (surface->h - layout.y) / scale);
   auto* target = static_cast<uint8_t*>(surface->pixels);
+  size_t line_bytes = static_cast<size_t>(width * scale * 4);
+  int previous_source = -1;
   for (int y = 0; y < height; y++) {
-    const auto* source =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch);
+    int source_row = window_source_row(layout, y);
     uint8_t* first_line = target + (layout.y + y * scale) * surface->pitch + layout.x * 4;
-    auto* out = reinterpret_cast<uint32_t*>(first_line);
-    for (int x = 0; x < width; x++) {
-      for (int copy = 0; copy < scale; copy++) *out++ = source[x];
+    if (source_row == previous_source) {
+      std::memcpy(first_line, first_line - surface->pitch, line_bytes);
+    } else {
+      const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                             source_row * picture->pitch);
+      auto* out = reinterpret_cast<uint32_t*>(first_line);
+      for (int x = 0; x < width; x++) {
+        for (int copy = 0; copy < scale; copy++) *out++ = source[x];
+      }
     }
-    for (int copy = 1; copy < scale; copy++) {
-      std::memcpy(first_line + copy * surface->pitch, first_line, static_cast<size_t>(width * scale * 4));
-    }
+    previous_source = source_row;
+    for (int copy = 1; copy < scale; copy++) std::memcpy(first_line + copy * surface->pitch, first_line, line_bytes);
   }
 }
 
 }  // namespace
-
-WindowLayout window_layout_for(int surface_width, int surface_height) {
-  WindowLayout layout;
-  layout.scale = std::max(1, std::min(surface_width / PICTURE_WIDTH, surface_height / PICTURE_HEIGHT));
-  layout.x = std::max(0, (surface_width - PICTURE_WIDTH * layout.scale) / 2);
-  layout.y = std::max(0, (surface_height - PICTURE_HEIGHT * layout.scale) / 2);
-  return layout;
-}
 
 void window_picture_draw(SDL_Surface* picture, SDL_Surface* surface, const WindowLayout& layout,
                          bool clear_borders) {
@@ -100,6 +99,7 @@ void window_picture_draw(SDL_Surface* picture, SDL_Surface* surface, const Windo
     return;
   }
   // Another pixel format: SDL converts while it stretches.
+  SDL_Rect source{0, 0, PICTURE_WIDTH, layout.source_rows};
   SDL_Rect area{layout.x, layout.y, PICTURE_WIDTH * layout.scale, PICTURE_HEIGHT * layout.scale};
-  SDL_BlitScaled(picture, nullptr, surface, &area);
+  SDL_BlitScaled(picture, &source, surface, &area);
 }

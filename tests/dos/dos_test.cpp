@@ -150,17 +150,27 @@ TEST_F(DosTree, StartFolderTakesTheDeepestRoot) {
   ASSERT_EQ(dos_getcwd(text, sizeof text), 0);
   EXPECT_STREQ(text, "E:\\Sub");
 
-  // Unset: C: is the home folder and Z: the host's root.
+  // Unset: the user's own PC. C: is $XDG_DATA_HOME/mibo/c (never the home
+  // folder itself), D: the home folder and Z: the host's root.
   unsetenv("MIBO_DRIVES");
   std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", (base / "c").c_str(), 1);
+  setenv("XDG_DATA_HOME", (base / "share").c_str(), 1);
+  fs::create_directories(base / "share" / "mibo" / "c" / "Pc");
   dos_init();
   ASSERT_EQ(dos_getcwd(text, sizeof text), 0);
-  EXPECT_STREQ(text, "C:\\Mibo\\Sub");
+  EXPECT_STREQ(text, "D:\\Mibo\\Sub");
   std::string path;
+  ASSERT_TRUE(dos_host_path("c:\\pc", &path));
+  EXPECT_EQ(path, (base / "share" / "mibo" / "c" / "Pc").string());
   ASSERT_TRUE(dos_host_path("z:\\BIN\\SH.EXE", &path));
   EXPECT_EQ(path, "/bin/sh");
   EXPECT_EQ(dos_access("z:\\bin\\sh.com"), 0);
+  // Without XDG_DATA_HOME the PC is below ~/.local/share.
+  unsetenv("XDG_DATA_HOME");
+  dos_init();
+  ASSERT_TRUE(dos_host_path("c:\\", &path));
+  EXPECT_EQ(path, (base / "c" / ".local" / "share" / "mibo" / "c").string());
   setenv("HOME", old_home.c_str(), 1);
 }
 

@@ -100,8 +100,10 @@ class InstallerRun : public ::testing::Test {
 
   // The stand-in Menu program: a host program that notes the folder it runs
   // in into MENU_LOG and quits, padded so that it takes three copy pieces.
+  // The loader's question for the drive map goes to the real one.
   static std::string menu_program() {
-    std::string script = "#!/bin/sh\npwd -P >> \"$MENU_LOG\"\nexit 119\n";
+    std::string script = "#!/bin/sh\ncase ${1-} in --resolve-dos-path) exec '" MENU_PROGRAM
+                         "' \"$@\" ;; esac\npwd -P >> \"$MENU_LOG\"\nexit 119\n";
     std::string padding = "# " + std::string(998, 'm') + "\n";
     while (script.size() + padding.size() < 120001) script += padding;
     return script + std::string(120001 - script.size() - 1, '#') + "\n";

@@ -3,10 +3,13 @@
 # counts its runs, notes its working folder and ends with the statuses listed
 # in MENU_STATUSES, one a run ("h1": status 1 after making the mark the
 # platform makes when its host ends the program by itself, a window that could
-# not open). Usage: loader_test.sh MIBO.COM MIBOPATH
+# not open). The stand-in hands --resolve-dos-path on to the real Menu
+# program, which finds the record's name on the drives of the settings.
+# Usage: loader_test.sh MIBO.COM MIBOPATH MIBOMAIN
 set -u
 loader=$1
 mibopath=$2
+export RESOLVER=$3
 base=$(mktemp -d "${TMPDIR:-/tmp}/loader_test.XXXXXX")
 base=$(cd "$base" && pwd -P)
 trap 'rm -rf "$base"' EXIT
@@ -28,6 +31,7 @@ make_menu() {
   mkdir -p "$(dirname "$1")"
   cat > "$1" <<'MENU'
 #!/bin/sh
+case ${1-} in --resolve-dos-path) exec "$RESOLVER" "$@" ;; esac
 runs=$(( $(cat "$MENU_LOG/runs" 2>/dev/null || echo 0) + 1 ))
 echo "$runs" > "$MENU_LOG/runs"
 pwd -P >> "$MENU_LOG/folders"
@@ -39,11 +43,12 @@ MENU
   chmod +x "$1"
 }
 
-# Runs the loader at $1 from folder $2 with statuses $3; sets status, runs,
+# Runs the loader at $1 from folder $2 with statuses $3 (and the argument $4
+# when given); sets status, runs,
 # folders (one line each run) and message (its standard error).
 run_loader() {
   rm -f "$base/runs" "$base/folders"
-  message=$(cd "$2" && MENU_LOG=$base MENU_STATUSES=$3 "$1" 2>&1 >/dev/null)
+  message=$(cd "$2" && MENU_LOG=$base MENU_STATUSES=$3 "$1" ${4+"$4"} 2>&1 >/dev/null)
   status=$?
   runs=$(cat "$base/runs" 2>/dev/null || echo 0)
   folders=$(sort -u "$base/folders" 2>/dev/null)
@@ -55,6 +60,7 @@ set_path() {
 }
 
 export MIBO_DRIVES="C=$base/c;D=$base/d/"
+export MIBO_CONFIG="$base/no-such.conf"
 mkdir -p "$base/c/MIBO" "$base/d" "$base/elsewhere"
 cp "$loader" "$base/c/MIBO/mibo.com"
 make_menu "$base/c/MIBO/MiboMain.ovl"
@@ -83,10 +89,53 @@ for crash in 21 126 127 130 139; do
 done
 
 # A menu whose host could not start (no window) would fail in every run: the
-# loader stops with its status instead of starting it for ever.
-run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 h1 119"
-expect "stops when the host ended the menu" 2 "$runs"
-expect "status when the host ended the menu" 1 "$status"
+# loader stops with its status instead of starting it for ever, also when
+# the menu says so only by a status of sysexits.h (usage, no display, a bad
+# setting).
+for stop in h1 64 69 78; do
+  run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 $stop 119"
+  expect "stops after status $stop" 2 "$runs"
+  expect "status after $stop" "${stop#h}" "$status"
+  case $message in *abnormally*) fail "message after status $stop: [$message]" ;; esac
+done
+
+# The options, answered before anything else.
+message=$("$base/c/MIBO/mibo.com" --help 2>&1)
+expect "--help status" 0 "$?"
+case $message in *"Usage: mibo.com"*"Exit status:"*78*) ;; *) fail "--help text: [$message]" ;; esac
+message=$("$base/c/MIBO/mibo.com" --version 2>&1)
+expect "--version status" 0 "$?"
+case $message in "mibo.com (mibo) "[0-9]*.[0-9]*) ;; *) fail "--version text: [$message]" ;; esac
+for argument in --frobnicate -x stray; do
+  run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119" "$argument"
+  expect "$argument: status" 64 "$status"
+  expect "$argument: no run" 0 "$runs"
+  expect "$argument: one line" 1 "$(printf '%s\n' "$message" | wc -l)"
+done
+
+# Without MIBO_DRIVES the drives of the configuration file are the map: the
+# record's c:\mibo is found on the file's C:, not on the default one.
+mkdir -p "$base/filec/MIBO"
+cp "$loader" "$base/filec/MIBO/mibo.com"
+make_menu "$base/filec/MIBO/mibomain.ovl"
+printf '[drives]\nc = %s\n' "$base/filec" > "$base/mibo.conf"
+(
+  unset MIBO_DRIVES
+  export MIBO_CONFIG="$base/mibo.conf"
+  run_loader "$base/filec/MIBO/mibo.com" "$base/elsewhere" "3 119"
+  expect "file's map: runs" 2 "$runs"
+  expect "file's map: folder" "$base/filec/MIBO" "$folders"
+  expect "file's map: status" 0 "$status"
+  [ "$failures" -eq 0 ]
+) || failures=$((failures + 1))
+
+# A bad line in it: the loader ends with the line's message and 78, and no
+# menu runs.
+printf '[drives]\nc = %s/none\n' "$base" > "$base/bad.conf"
+MIBO_CONFIG="$base/bad.conf" run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
+expect "bad file: status" 78 "$status"
+expect "bad file: no run" 0 "$runs"
+case $message in "$base/bad.conf:2: c = $base/none: no such folder") ;; *) fail "bad file message: [$message]" ;; esac
 
 # A long record, then a shorter one: the old tail stays behind the line feed
 # and the loader still finds the package in its new place.

@@ -351,19 +351,22 @@ TEST_F(InitialJumpTest, InsideAGroupTheLettersSearchItsMembers) {
 
 TEST_F(InitialJumpTest, LettersDoNothingWhileACommandIsPendingOrWithTheSettingOff) {
   write_mixed_menu();
+  const std::string conf = (root_ / "mibo.conf").string();
+  std::ofstream(conf) << "[mibo]\ninitial_jump = off\n";
   struct Case {
     const char* before;  // how the command was chosen
-    const char* env;
+    std::string env;
   } cases[] = {
       {"move 320 240\nkey F10\nkey Down\nkey Enter\n", ""},                // delete
       {"move 320 240\nkey F10\nkey Down\nkey Down\nkey Enter\n", ""},     // change
       {"move 320 240\nkey F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", ""},  // move
       {"", "MIBO_INITIAL_JUMP=off"},
+      {"", "MIBO_CONFIG='" + conf + "'"},  // the setting in the configuration file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + c.env);
     // A pending command takes one Esc more at the end, as an open group does.
-    bool pending = c.env[0] == 0;
+    bool pending = c.env.empty();
     check_marks({{"g", 1}, {"a", 1}, {"n", 1}}, c.before, pending, marked9, c.env);
     EXPECT_EQ(read_bytes(file("mibo.def"))[2], 9) << "nothing was deleted";
   }

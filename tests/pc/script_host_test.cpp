@@ -243,7 +243,7 @@ TEST_F(ScriptHostTest, TheHostEndingTheProgramMakesTheLoadersMark) {
       {"key a\n", 3, true},           // the script ran out
       {"jump\nkey x\n", 2, true},    // a line the host does not understand
       {"snap no-such-folder/x.png\nkey x\n", 4, true},
-      {nullptr, 1, true},             // no host could start
+      {nullptr, 78, true},            // no host could start: MIBO_HOST is no host
   };
   for (const Case& c : cases) {
     fs::remove(mark);

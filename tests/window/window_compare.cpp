@@ -1,7 +1,9 @@
 // Compares a window dump (xwd) of the 640 x 480 window with a snapshot (PNG)
 // of the same screen. Without more arguments every pixel must be equal; with
 // "cursor X Y" the pixels may differ only in the 16 x 16 box of the driver's
-// arrow at X Y, which must be there (its tip black, its body white).
+// arrow at X Y, which must be there (its tip black, its body white); with
+// "placed SCALE LEFT TOP ROWS" a dump of any size (the screen, a window of
+// another size) must hold the picture scaled and placed so, black around it.
 // Exit status 0 when they match, 1 with a line saying why not.
 #include <png.h>
 
@@ -17,7 +19,9 @@ constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 
 struct Picture {
-  std::vector<uint32_t> rgb;  // 0xRRGGBB, WIDTH x HEIGHT
+  int width = WIDTH;
+  int height = HEIGHT;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, width x height
 };
 
 bool read_png(const char* path, Picture* picture) {
@@ -74,19 +78,21 @@ bool read_xwd(const char* path, Picture* picture) {
   uint32_t green_mask = field(15);
   uint32_t blue_mask = field(16);
   uint32_t colours = field(19);
-  if (width != WIDTH || height != HEIGHT || bits_per_pixel != 32) {
+  if (bits_per_pixel != 32 || width == 0 || height == 0 || width > 8192 || height > 8192) {
     std::fprintf(stderr, "window dump is %ux%u at %u bits a pixel\n", width, height, bits_per_pixel);
     return false;
   }
   size_t offset = header_size + static_cast<size_t>(colours) * 12;
-  if (data.size() < offset + static_cast<size_t>(bytes_per_line) * HEIGHT) return false;
-  picture->rgb.resize(WIDTH * HEIGHT);
-  for (int y = 0; y < HEIGHT; y++) {
-    for (int x = 0; x < WIDTH; x++) {
+  if (data.size() < offset + static_cast<size_t>(bytes_per_line) * height) return false;
+  picture->width = int(width);
+  picture->height = int(height);
+  picture->rgb.resize(size_t(width) * height);
+  for (int y = 0; y < int(height); y++) {
+    for (int x = 0; x < int(width); x++) {
       const uint8_t* p = &data[offset + static_cast<size_t>(y) * bytes_per_line + static_cast<size_t>(x) * 4];
       uint32_t pixel = byte_order == 0 ? (static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0])
                                        : big_endian(p);
-      picture->rgb[y * WIDTH + x] =
+      picture->rgb[size_t(y) * width + x] =
           channel(pixel, red_mask) << 16 | channel(pixel, green_mask) << 8 | channel(pixel, blue_mask);
     }
   }
@@ -97,12 +103,43 @@ bool in_box(int x, int y, int box_x, int box_y) {
   return x >= box_x && x < box_x + 16 && y >= box_y && y < box_y + 16;
 }
 
+// The dump must show the snapshot's first `rows` rows spread over 480 x
+// scale rows, each pixel a scale x scale block, with its top left at (left,
+// top), and black everywhere else. Shown row r holds source row r * rows /
+// 480, so each source row is 1 or 2 rows tall at scale 1 for 350 rows.
+int compare_placed(const Picture& snap, const Picture& dump, int scale, int left, int top, int rows) {
+  std::vector<int> repeats(size_t(rows), 0);
+  for (int r = 0; r < HEIGHT; r++) repeats[size_t(r * rows / HEIGHT)]++;
+  for (int row = 0; row < rows; row++) {
+    if (repeats[size_t(row)] < 1 || repeats[size_t(row)] > 2) {
+      std::printf("source row %d is shown %d times\n", row, repeats[size_t(row)]);
+      return 1;
+    }
+  }
+  int differ = 0;
+  for (int y = 0; y < dump.height; y++) {
+    for (int x = 0; x < dump.width; x++) {
+      int px = (x - left) / scale, shown = (y - top) / scale;
+      bool inside = x >= left && y >= top && px < WIDTH && shown < HEIGHT;
+      uint32_t expected = inside ? snap.rgb[size_t(shown * rows / HEIGHT) * WIDTH + px] : 0;
+      uint32_t got = dump.rgb[size_t(y) * dump.width + x];
+      if (got == expected) continue;
+      if (differ == 0) std::printf("first difference at %d %d: expected %06X got %06X\n", x, y, expected, got);
+      differ++;
+    }
+  }
+  if (differ > 0) std::printf("%d pixels differ\n", differ);
+  return differ > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool with_cursor = argc == 6 && std::strcmp(argv[3], "cursor") == 0;
-  if (argc != 3 && !with_cursor) {
-    std::fprintf(stderr, "usage: window_compare SNAP.png WINDOW.xwd [cursor X Y]\n");
+  bool placed = argc == 8 && std::strcmp(argv[3], "placed") == 0;
+  if (argc != 3 && !with_cursor && !placed) {
+    std::fprintf(stderr,
+                 "usage: window_compare SNAP.png WINDOW.xwd [cursor X Y | placed SCALE LEFT TOP ROWS]\n");
     return 2;
   }
   Picture snap;
@@ -113,6 +150,15 @@ int main(int argc, char** argv) {
   }
   if (!read_xwd(argv[2], &window)) {
     std::printf("cannot read the window dump %s\n", argv[2]);
+    return 1;
+  }
+  if (placed) {
+    int scale = std::atoi(argv[4]), rows = std::atoi(argv[7]);
+    if (scale < 1 || rows < 1 || rows > HEIGHT) return 2;
+    return compare_placed(snap, window, scale, std::atoi(argv[5]), std::atoi(argv[6]), rows);
+  }
+  if (window.width != WIDTH || window.height != HEIGHT) {
+    std::printf("the window is %dx%d, not %dx%d\n", window.width, window.height, WIDTH, HEIGHT);
     return 1;
   }
   int cursor_x = with_cursor ? std::atoi(argv[4]) : -100;

@@ -5,6 +5,8 @@
 // as the programs' loops do until a release, Esc ends; a closed window ends it
 // in order. Owns the log file.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/bios.h"
 #include "platform/mouse.h"
@@ -49,12 +51,16 @@ void watch_until_release() {
 
 // Colour bands, a one-pixel grid and a diagonal: a picture in which any shift,
 // stretch or wrong colour of the window shows.
-void draw_picture() {
-  for (int y = 0; y < 480; ++y) {
+// On an EGA screen (MIBO_ADAPTER=ega, 350 lines) the first 16 columns give
+// each row a colour of its own among its neighbours, so that the rows' spread
+// to 4:3 can be counted.
+void draw_picture(int lines) {
+  for (int y = 0; y < lines; ++y) {
     for (int x = 0; x < 640; ++x) {
       uint8_t colour = static_cast<uint8_t>((x / 40 + y / 120) % 16);
       if (x % 64 == 0 || y % 48 == 0) colour = 15;
-      if (x == y || x == 639 || y == 479) colour = 14;
+      if (x == y || x == 639 || y == lines - 1) colour = 14;
+      if (lines != 480 && x < 16) colour = static_cast<uint8_t>(y % 16);
       vga_set_pixel(x, y, colour);
     }
   }
@@ -77,8 +83,10 @@ int main(int argc, char** argv) {
   }
   probe_log = std::fopen(argv[1], "w");
   if (probe_log == nullptr || pc_start("window probe") != 0) return 1;
-  vga_set_mode(480);
-  draw_picture();
+  const char* adapter = std::getenv("MIBO_ADAPTER");
+  int lines = adapter != nullptr && std::strcmp(adapter, "ega") == 0 ? 350 : 480;
+  vga_set_mode(lines);
+  draw_picture(lines);
   mouse_service(0);                      // reset
   mouse_service(0x14, mouse_handler, 30);  // both buttons, pressed and released
   mouse_service(1);                      // show the cursor

@@ -6,16 +6,35 @@
 #include <cstring>
 #include <string>
 
+#include "platform/program_options.h"
 #include "tools/pictures/whf_file.h"
+
+namespace {
+
+const ProgramHelp HELP = {
+    "png2back",
+    "[--nearest] PICTURE.png miboback.whf",
+    "Writes the Menu program's 512 x 254 background picture from a PNG, scaled\n"
+    "to cover that size and reduced to the 16 colours.\n",
+    "  --nearest    take the nearest colour instead of dithering\n",
+    "  PICTURE.png  the picture, read\n"
+    "  miboback.whf the background picture, written\n",
+    "  0   the picture was written\n"
+    "  1   a file could not be read or written\n",
+    false,
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Dither dither = Dither::pattern;
   int arg = 1;
-  if (arg < argc && strcmp(argv[arg], "--nearest") == 0) dither = Dither::nearest, arg++;
-  if (argc - arg != 2) {
-    fprintf(stderr, "usage: png2back [--nearest] PICTURE.png miboback.whf\n");
-    return 2;
+  for (; arg < argc && argv[arg][0] == '-'; arg++) {
+    if (int status = answer_help_or_version(argv[arg], HELP); status >= 0) return status;
+    if (strcmp(argv[arg], "--nearest") != 0) return refuse_argument(HELP.name, argv[arg]);
+    dither = Dither::nearest;
   }
+  if (argc - arg != 2) return usage_error(HELP.name, "a PNG picture and a .whf file to write are needed");
   std::string error;
   Picture picture;
   if (!read_png_fitted(argv[arg], BACK_WIDTH, BACK_HEIGHT, &picture, &error) ||

@@ -10,7 +10,28 @@
 #include <vector>
 
 #include "formats/icon_records.h"
+#include "platform/program_options.h"
 #include "tools/pictures/whf_file.h"
+
+namespace {
+
+const ProgramHelp HELP = {
+    "png2icon",
+    "[--new] [--nearest] [--at N] LIBRARY.whf PICTURE.png...",
+    "Appends the pictures to the icon library (a new one when it does not exist),\n"
+    "each scaled to 64 x 64, laid over light grey where transparent and reduced\n"
+    "to the 16 colours.\n",
+    "  --new        start the library afresh\n"
+    "  --at N       replace the icons from number N on (1 is the first)\n"
+    "  --nearest    take the nearest colour instead of dithering\n",
+    "  LIBRARY.whf  the icon library, read and written\n"
+    "  PICTURE.png  the pictures, read\n",
+    "  0   the library was written\n"
+    "  1   a file could not be read or written\n",
+    false,
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   bool fresh = false;
@@ -18,23 +39,17 @@ int main(int argc, char** argv) {
   long at = 0;  // 1-based icon to replace, 0 to append
   int arg = 1;
   for (; arg < argc && argv[arg][0] == '-'; arg++) {
+    if (int status = answer_help_or_version(argv[arg], HELP); status >= 0) return status;
     if (strcmp(argv[arg], "--new") == 0)
       fresh = true;
     else if (strcmp(argv[arg], "--nearest") == 0)
       dither = Dither::nearest;
-    else if (strcmp(argv[arg], "--at") == 0 && arg + 1 < argc)
-      at = strtol(argv[++arg], nullptr, 10);
-    else
-      break;
+    else if (strcmp(argv[arg], "--at") == 0 && arg + 1 < argc) {
+      if (!option_number(HELP.name, "--at", argv[++arg], 1, 1000000, &at)) return EXIT_USAGE;
+    } else
+      return refuse_argument(HELP.name, argv[arg]);
   }
-  if (argc - arg < 2 || at < 0) {
-    fprintf(stderr,
-            "usage: png2icon [--new] [--nearest] [--at N] LIBRARY.whf PICTURE.png...\n"
-            "  appends the pictures to the library (a new one when it does not exist);\n"
-            "  --new starts the library afresh, --at N replaces icons from number N on,\n"
-            "  --nearest takes the nearest colour instead of dithering.\n");
-    return 2;
-  }
+  if (argc - arg < 2) return usage_error(HELP.name, "a library and at least one picture are needed");
   const std::string library = argv[arg++];
   std::string error;
   std::vector<IndexedPicture> icons;

@@ -10,9 +10,24 @@
 #include <vector>
 
 #include "formats/icon_records.h"
+#include "platform/program_options.h"
 #include "tools/pictures/whf_file.h"
 
 namespace {
+
+const ProgramHelp HELP = {
+    "whf2png",
+    "[--scale N] [--columns N] FILE.whf... OUT.png",
+    "Shows icon libraries and background pictures as one PNG in the 16 colours,\n"
+    "stacked one below the other; icons are laid out in rows on light grey.\n",
+    "  --scale N    each pixel as N x N pixels (1 to 16)\n"
+    "  --columns N  icons in a row (1 to 64; 8 without it)\n",
+    "  FILE.whf     an icon library or a background picture, read\n"
+    "  OUT.png      the picture, written\n",
+    "  0   the picture was written\n"
+    "  1   a file could not be read or written\n",
+    false,
+};
 
 constexpr int GAP = 8;
 
@@ -46,19 +61,19 @@ IndexedPicture icon_sheet(const std::vector<IndexedPicture>& icons, int columns)
 }  // namespace
 
 int main(int argc, char** argv) {
-  int scale = 1, columns = 8, arg = 1;
-  for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
-    if (strcmp(argv[arg], "--scale") == 0)
-      scale = std::max(1, atoi(argv[arg + 1]));
-    else if (strcmp(argv[arg], "--columns") == 0)
-      columns = std::max(1, atoi(argv[arg + 1]));
-    else
-      break;
+  long scale_number = 1, columns_number = 8;
+  int arg = 1;
+  for (; arg < argc && argv[arg][0] == '-'; arg++) {
+    if (int status = answer_help_or_version(argv[arg], HELP); status >= 0) return status;
+    bool is_scale = strcmp(argv[arg], "--scale") == 0;
+    if ((!is_scale && strcmp(argv[arg], "--columns") != 0) || arg + 1 == argc)
+      return refuse_argument(HELP.name, argv[arg]);
+    if (!option_number(HELP.name, argv[arg], argv[arg + 1], 1, is_scale ? 16 : 64, is_scale ? &scale_number : &columns_number))
+      return EXIT_USAGE;
+    arg++;
   }
-  if (argc - arg < 2) {
-    fprintf(stderr, "usage: whf2png [--scale N] [--columns N] FILE.whf... OUT.png\n");
-    return 2;
-  }
+  if (argc - arg < 2) return usage_error(HELP.name, "at least one .whf file and the PNG to write are needed");
+  int scale = int(scale_number), columns = int(columns_number);
   std::vector<IndexedPicture> parts;
   std::string error;
   for (; arg < argc - 1; arg++) {
