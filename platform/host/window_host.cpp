@@ -187,6 +187,7 @@ bool handle_event(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (window_key_event(event.key) == WindowKeyAction::toggle_fullscreen) toggle_fullscreen();
+      host.x_queue_taken = false;  // a key may have asked the X server (window_keys.cpp)
       return true;
     case SDL_MOUSEMOTION:
       picture_point(event.motion.x, event.motion.y, &x, &y);
@@ -432,7 +433,7 @@ int window_host_start(const char* program_name) {
   host.must_present = true;
   host.last_present_ms = 0;
   host.x_connection = x_connection_of(host.window);
-  window_keys_start(host.x_connection >= 0);
+  window_keys_start(host.x_display);
   if (fullscreen == 1) toggle_fullscreen();
   host.x_queue_taken = false;
   host.release_held = false;

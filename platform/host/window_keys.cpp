@@ -7,8 +7,11 @@
 // Hangul/English switch, Left Shift + Space. Owns the X key event that waits
 // for its SDL key event.
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include <cctype>
 
 #include "platform/bios.h"
 #include "platform/host/keys.h"
@@ -25,6 +28,9 @@ constexpr uint32_t LAYOUT_LEVEL3 = 0x200;           // the key is the layout's A
 constexpr uint32_t LAYOUT_ASCII = 0xFF;             // printable ASCII it types, 0 for none
 
 uint32_t pending_layout = 0;  // the last X key press, for the SDL key event behind it
+Display* x_display = nullptr;  // the X connection, when SDL runs on X
+
+bool is_dead(KeySym symbol) { return symbol >= XK_dead_grave && symbol <= XK_dead_greek; }
 
 uint32_t layout_of_x_key(XKeyEvent* key) {
   char text[8] = {};
@@ -32,7 +38,7 @@ uint32_t layout_of_x_key(XKeyEvent* key) {
   int length = XLookupString(key, text, sizeof text, &symbol, nullptr);
   uint32_t layout = LAYOUT_LOOKED_UP;
   if (symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch) layout |= LAYOUT_LEVEL3;
-  if (symbol >= XK_dead_grave && symbol <= XK_dead_greek) layout |= LAYOUT_DEAD;
+  if (is_dead(symbol)) layout |= LAYOUT_DEAD;
   if (length == 1 && text[0] >= 0x20 && text[0] <= 0x7E) layout |= static_cast<uint8_t>(text[0]);
   return layout;
 }
@@ -205,6 +211,24 @@ uint8_t shift_flags_from(uint16_t modifiers) {
   return flags;
 }
 
+// The input method keeps the X event of a dead key and of the key after it
+// (to compose the two), and SDL then sends the key without one: its symbol
+// is looked up by its key code, which is the PC scan code + 8 on X's
+// keyboards, at the level Shift and AltGr choose, Caps Lock inverting a
+// letter's case.
+uint32_t layout_of_kept_key(uint8_t scan, uint16_t modifiers) {
+  XkbStateRec state;
+  if (x_display == nullptr || scan == 0 || XkbGetState(x_display, XkbUseCoreKbd, &state) != Success) return 0;
+  int level = (modifiers & KMOD_SHIFT) ? 1 : 0;
+  if (modifiers & (KMOD_RALT | KMOD_MODE)) level += 2;
+  KeySym symbol = XkbKeycodeToKeysym(x_display, static_cast<KeyCode>(scan + 8), state.group, level);
+  if (is_dead(symbol)) return LAYOUT_LOOKED_UP | LAYOUT_DEAD;
+  if (symbol < 0x20 || symbol > 0x7E) return LAYOUT_LOOKED_UP;
+  int c = static_cast<int>(symbol);
+  if ((modifiers & KMOD_CAPS) && std::isalpha(c)) c = std::islower(c) ? std::toupper(c) : std::tolower(c);
+  return LAYOUT_LOOKED_UP | static_cast<uint32_t>(c);
+}
+
 // Right Alt switches too where Korean keyboards put the Hangul key, unless
 // the layout types with it (AltGr).
 bool is_hangul_key(SDL_Scancode host, uint32_t layout) {
@@ -249,6 +273,7 @@ WindowKeyAction window_key_event(const SDL_KeyboardEvent& event) {
 
   if (host == SDL_SCANCODE_RETURN && (flags & BIOS_ALT)) return WindowKeyAction::toggle_fullscreen;
   uint32_t layout = event.keysym.unused;
+  if (layout == 0) layout = layout_of_kept_key(pc_scan_code(host), event.keysym.mod);
   if (is_hangul_key(host, layout)) {
     // One switch a press: holding the key does not flip the mode back and forth.
     if (!event.repeat) bios_key_push(HANGUL_SWITCH_KEYSTROKE, flags | BIOS_LEFT_SHIFT);
@@ -264,8 +289,9 @@ WindowKeyAction window_key_event(const SDL_KeyboardEvent& event) {
   return WindowKeyAction::none;
 }
 
-void window_keys_start(bool x11) {
-  if (!x11) return;  // other desktops: keys as a US keyboard gives them
+void window_keys_start(Display* x) {
+  x_display = x;
+  if (x == nullptr) return;  // other desktops: keys as a US keyboard gives them
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_SetEventFilter(stamp_layout, nullptr);
 }

@@ -78,6 +78,9 @@ for layout in us fr de; do
   keys 23 23 114 36
   sleep 0.5
   keys $HANGUL_NAME 36
+  # A dead key (^ on both layouts; US has none there) gives nothing, and the
+  # key after it still its own character.
+  case $layout in fr) keys 34 ;; de) keys 49 ;; esac
   text '010-1234-5678'
   keys 36
   sleep 1
