@@ -5,6 +5,21 @@
 # root, where the demo menu's programs live. What you change in the menu stays
 # in build/demo/ for the next run.
 set -e
+case "${1:-}" in
+  -h|--help)
+    cat <<'HELP'
+usage: ./run.sh
+Builds mibo into build/, installs the package from build/diskette/ into the
+demo drive build/demo/ (drive C:, the package in c:\mibo; Z: is the host's
+root) and starts the menu there in a window through the installed loader.
+What you change in the demo menu stays in build/demo/ for the next run.
+Settings: the MIBO_* variables of README.md (MIBO_SCALE, MIBO_FULLSCREEN ...).
+Exit status: the loader's (0 after a quit), 64 for an unknown option.
+HELP
+    exit 0 ;;
+  "") ;;
+  *) echo "run.sh: unknown option '$1' (try --help)" >&2; exit 64 ;;
+esac
 cd "$(dirname "$0")"
 tools/ensure-packages.sh
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -4,6 +4,13 @@
 # a sanitizer build (build-san/) in which CTest runs, then once more each test
 # program whole in a shuffled order.
 set -e
+case "${1:-}" in
+  -h|--help)
+    echo "usage: ./test.sh   builds build/ (Release) and build-san/ (sanitizers), runs every test"
+    exit 0 ;;
+  "") ;;
+  *) echo "test.sh: unknown option '$1' (try --help)" >&2; exit 64 ;;
+esac
 cd "$(dirname "$0")"
 tools/ensure-packages.sh
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -12,6 +12,7 @@
 #include "appcore/menu_file.h"
 #include "appcore/menu_state.h"
 #include "platform/dos.h"
+#include "platform/dosbox_runner.h"
 
 namespace {
 
@@ -100,6 +101,43 @@ int program_not_found(const PackageDirectory& package) {
 
 bool file_exists(const char* name) { return dos_access(name) == 0; }
 
+// The program text of an entry split as the start splits it: the first word
+// (the DOS name to start) and the options after its blank.
+struct ProgramText {
+  char word[PATH_SIZE];
+  const char* options;
+  bool batch;
+};
+
+// false when the first word is too long to start.
+bool split_program_text(MenuItem& entry, ProgramText* text) {
+  entry.program[sizeof entry.program - 1] = 0;  // a damaged record may lack its NUL
+  const char* blank = std::strchr(entry.program, ' ');
+  size_t length = blank != nullptr ? size_t(blank - entry.program) : std::strlen(entry.program);
+  if (length >= size_t(WORD_MAX)) return false;
+  std::memcpy(text->word, entry.program, length);
+  text->word[length] = 0;
+  text->options = blank != nullptr ? blank + 1 : "";
+  char extension_probe[sizeof entry.program];
+  std::memcpy(extension_probe, entry.program, sizeof entry.program);  // is_batch_file upper-cases in place
+  text->batch = is_batch_file(extension_probe) == 1;
+  return true;
+}
+
+// With the DOSBox runner: true when the entry starts in DOSBox (a batch file,
+// or a program the host cannot start itself), from the current directory.
+bool starts_in_dosbox(const ProgramText& text) {
+  return dosbox_runner_selected() && (text.batch || dosbox_takes(text.word));
+}
+
+// The program file was found: 0, or the message box when DOSBox is to run it
+// and cannot (it says why on standard error).
+int program_found(MenuItem& entry, const PackageDirectory& package) {
+  ProgramText text;
+  if (!split_program_text(entry, &text) || !starts_in_dosbox(text)) return 0;
+  return dosbox_check(text.word, text.options, text.batch) == 0 ? 0 : program_not_found(package);
+}
+
 }  // namespace
 
 int check_program(int in_group) {
@@ -125,7 +163,8 @@ int check_program(int in_group) {
 
   if (first_dot >= 0) {
     int after_first_dot = length - first_dot - 1;
-    if (after_first_dot == EXTENSION_LENGTH) return file_exists(path) ? 0 : program_not_found(package);
+    if (after_first_dot == EXTENSION_LENGTH)
+      return file_exists(path) ? program_found(*entry, package) : program_not_found(package);
     if (last_dot == 0) return program_not_found(package);
     length = last_dot;
     path[length] = 0;
@@ -133,7 +172,7 @@ int check_program(int in_group) {
   for (const char* extension : EXTENSIONS) {
     if (length + int(std::strlen(extension)) > WORD_MAX) break;
     std::memcpy(path + length, extension, std::strlen(extension) + 1);
-    if (file_exists(path)) return 0;
+    if (file_exists(path)) return program_found(*entry, package);
   }
   path[length] = 0;
   return program_not_found(package);
@@ -187,6 +226,11 @@ void start_program() {
   char* program = entry->program;
   program[sizeof entry->program - 1] = 0;  // a damaged record may lack its NUL
 
+  ProgramText text;
+  if (split_program_text(*entry, &text) && enter_working_directory(*entry) && starts_in_dosbox(text)) {
+    dosbox_exec(text.word, text.options, text.batch);
+    return;
+  }
   std::memset(launch.command, 0, sizeof launch.command);
   bool batch = is_batch_file(program) == 1;  // BAT in capitals in the entry and so in the command line
   const char* comspec = dos_getenv("COMSPEC");

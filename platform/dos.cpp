@@ -307,6 +307,25 @@ bool dos_host_path(const char* dos_name, std::string* host_path) {
   return resolve_host(dos_name, ExecutableAlias::yes, host_path);
 }
 
+bool dos_full_name(const char* dos_name, std::string* full_name) {
+  ResolvedName name;
+  if (!resolve(dos_name, ExecutableAlias::yes, &name)) return false;
+  std::string text = std::string(1, char('A' + name.drive)) + ":";
+  for (const std::string& component : name.components) text += "\\" + component;
+  if (name.components.empty()) text += '\\';
+  *full_name = text;
+  return true;
+}
+
+bool dos_drive_root(int drive, std::string* root) {
+  ensure_initialised();
+  if (drive < 0 || drive >= DOS_DRIVES || !dos.drives[drive].mapped) return false;
+  *root = dos.drives[drive].root;
+  return true;
+}
+
+bool dos_is_host_executable(const std::string& host_path) { return is_host_executable(host_path); }
+
 FILE* dos_fopen(const char* name, const char* mode) {
   std::string host;
   if (mode == nullptr) return nullptr;
@@ -537,4 +556,8 @@ int dos_exec_host_shell(const char* batch_file, char* const argv[]) {
   std::vector<std::string> words{DOS_HOST_SHELL, host};
   for (std::string& word : split_command_tail(command_tail(argv))) words.push_back(std::move(word));
   return start_in_current_folder(DOS_HOST_SHELL, words, false);
+}
+
+int dos_exec_host_program(const char* file, std::vector<std::string> words) {
+  return start_in_current_folder(file, words, false);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 constexpr int DOS_MAX_PATH = 80;
 
@@ -19,6 +20,15 @@ void dos_init();
 // a component that does not exist keeps the spelling given (for new files).
 // false for an unmapped drive or a missing folder on the way.
 bool dos_host_path(const char* dos_name, std::string* host_path);
+
+// The full DOS name of dos_name with the host spellings of its components
+// ("D:\GAMES\DOOM.EXE"), as dos_host_path finds them. false as dos_host_path.
+bool dos_full_name(const char* dos_name, std::string* full_name);
+// The host folder drive (0 = A:) is mapped to; false when it is not mapped.
+bool dos_drive_root(int drive, std::string* root);
+// true when the host starts the file at host_path itself: an executable
+// binary or script, not a DOS program.
+bool dos_is_host_executable(const std::string& host_path);
 
 // fopen with a DOS name; always binary. nullptr as fopen fails.
 FILE* dos_fopen(const char* name, const char* mode);
@@ -71,3 +81,8 @@ constexpr const char* DOS_HOST_SHELL = "/bin/sh";
 // the arguments after argv[0] handed over as for dos_exec_overlay, from the
 // current DOS directory. Returns only when the start failed (-1).
 int dos_exec_host_shell(const char* batch_file, char* const argv[]);
+
+// Starts the host program file with words as its argv in place of the caller,
+// from the current DOS directory, as dos_exec_overlay starts a program (the
+// launch marked for the loader). Returns only when the start failed (-1).
+int dos_exec_host_program(const char* file, std::vector<std::string> words);

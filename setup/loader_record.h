@@ -5,12 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-// Where the record starts in mibo.com, and the longest directory it takes.
-constexpr long LOADER_RECORD_OFFSET = 425;
-constexpr int LOADER_DIRECTORY_MAX = 50;
-// The record adds at most a backslash, "mibomain.ovl", a blank, a line feed
-// and the NUL to the directory, in the caller's buffer.
-constexpr int LOADER_RECORD_EXTRA = 16;
+#include "formats/loader_records.h"
+
 // The largest batch file the start commands are appended to.
 constexpr long AUTOEXEC_MAX_BYTES = 65535;
 

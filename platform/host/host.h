@@ -10,6 +10,9 @@ int window_host_start(const char* program_name);
 void window_host_poll(bool waiting);
 void window_host_stop();
 uint64_t window_host_clock_ms();
+// Whether the window is in full screen, which Alt+Enter may have changed since
+// the start; without a window, whether MIBO_FULLSCREEN asks for full screen.
+bool window_host_fullscreen();
 
 int script_host_start(const char* program_name, const char* script_path);
 void script_host_poll(bool waiting);

@@ -487,3 +487,7 @@ void window_host_stop() {
 uint64_t window_host_clock_ms() {
   return monotonic_ns() / 1000000u;
 }
+
+bool window_host_fullscreen() {
+  return host.window != nullptr ? host.fullscreen : window_fullscreen_setting() == 1;
+}

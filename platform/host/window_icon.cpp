@@ -1,5 +1,5 @@
 // The window's icon: the package's icon of a PC, compiled in at build time
-// (window_icon_data.h, made by make_window_icon), so the desktop's task bar
+// (window_icon_data.h, made by make_app_icon --header), so the desktop's task bar
 // shows it. Owns no state.
 #include "platform/host/window_parts.h"
 #include "window_icon_data.h"

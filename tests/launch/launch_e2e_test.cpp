@@ -18,14 +18,7 @@ class LaunchEndToEnd : public MenuRun {
  protected:
   void SetUp() override {
     MenuRun::SetUp();
-    // The loader in the package directory, its record pointing at c:\.
-    std::vector<uint8_t> loader = read_bytes(MIBO_LOADER);
-    ASSERT_GT(loader.size(), 512u);
-    const std::string record = "c:\\mibomain.ovl \n";
-    std::copy(record.begin(), record.end(), loader.begin() + 425);
-    write_bytes(file("mibo.com"), loader.data(), loader.size());
-    fs::permissions(file("mibo.com"), fs::perms::owner_all);
-    fs::create_symlink(MIBOMAIN, file("mibomain.ovl"));
+    install_loader(MIBO_LOADER, MIBOMAIN);
 
     // The program the items start: it notes its folder, its arguments and
     // what the menu had written back by then, and ends with status 0.

@@ -157,6 +157,18 @@ class MenuRun : public ::testing::Test {
     write_options(popup_mode, frame_style);
   }
 
+  // The loader in the package directory c:\, its record pointing there, and
+  // the Menu program beside it as mibomain.ovl.
+  void install_loader(const char* loader_file, const char* menu_program) {
+    std::vector<uint8_t> loader = read_bytes(loader_file);
+    ASSERT_GT(loader.size(), 512u);
+    const std::string record = "c:\\mibomain.ovl \n";
+    std::copy(record.begin(), record.end(), loader.begin() + 425);
+    write_bytes(file("mibo.com"), loader.data(), loader.size());
+    fs::permissions(file("mibo.com"), fs::perms::owner_all);
+    fs::create_symlink(menu_program, file("mibomain.ovl"));
+  }
+
   // Runs a program (the Menu program unless told) on the drive with the script.
   RunResult run(const std::string& script, const std::string& env = "", const std::string& program = MIBOMAIN) {
     fs::path script_path = root_ / "script.txt";
