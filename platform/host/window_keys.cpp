@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t LAYOUT_LOOKED_UP = 0x80000000u;  // an X key press was read for this key
 constexpr uint32_t LAYOUT_DEAD = 0x100;             // a dead key: it gives no keystroke
 constexpr uint32_t LAYOUT_LEVEL3 = 0x200;           // the key is the layout's AltGr
-constexpr uint32_t LAYOUT_ASCII = 0xFF;             // printable ASCII it types, 0 for none
+constexpr uint32_t LAYOUT_ASCII = 0xFF;             // the ASCII it types (a control code with Ctrl), 0 for none
 
 uint32_t pending_layout = 0;  // the last X key press, for the SDL key event behind it
 Display* x_display = nullptr;  // the X connection, when SDL runs on X
@@ -39,7 +39,7 @@ uint32_t layout_of_x_key(XKeyEvent* key) {
   uint32_t layout = LAYOUT_LOOKED_UP;
   if (symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch) layout |= LAYOUT_LEVEL3;
   if (is_dead(symbol)) layout |= LAYOUT_DEAD;
-  if (length == 1 && text[0] >= 0x20 && text[0] <= 0x7E) layout |= static_cast<uint8_t>(text[0]);
+  if (length == 1 && text[0] >= 0x01 && text[0] <= 0x7E) layout |= static_cast<uint8_t>(text[0]);
   return layout;
 }
 
@@ -236,19 +236,25 @@ bool is_hangul_key(SDL_Scancode host, uint32_t layout) {
 }
 
 // The keystroke of the key at this scan code: the US keyboard's, with the
-// layout's character where the key types printable ASCII on both. Ctrl and
-// Alt keep the US keystroke, whose scan code names the key; a key whose
-// character is not ASCII (é, a Cyrillic letter) types the US one; a dead key
-// gives none.
+// layout's character where the key types printable ASCII on both. Alt keeps
+// the US keystroke, whose scan code names the key; Ctrl with a letter gives
+// the control code of the letter the layout has there (Ctrl-Y where the Y
+// is), as KEYB gave it. A key whose character is not ASCII (é, a Cyrillic
+// letter) types the US one; a dead key gives none.
 uint16_t layout_keystroke(uint8_t scan, uint8_t flags, uint32_t layout) {
   uint16_t us = key_table_keystroke(scan, flags);
-  if (!(layout & LAYOUT_LOOKED_UP) || (flags & (BIOS_CTRL | BIOS_ALT))) return us;
-  if (layout & LAYOUT_DEAD) return 0;
+  if (!(layout & LAYOUT_LOOKED_UP) || (flags & BIOS_ALT)) return us;
   uint8_t ascii = static_cast<uint8_t>(layout & LAYOUT_ASCII);
   uint8_t us_ascii = static_cast<uint8_t>(us & 0xFF);
+  if (flags & BIOS_CTRL) {
+    uint8_t letter = static_cast<uint8_t>(key_table_keystroke(scan, 0) & 0xFF);
+    bool letters = letter >= 'a' && letter <= 'z' && ascii >= 0x01 && ascii <= 0x1A;
+    return letters ? static_cast<uint16_t>(scan << 8 | ascii) : us;
+  }
+  if (layout & LAYOUT_DEAD) return 0;
   // A key the US keyboard lacks (the ISO key beside the left Shift) types too.
   bool types = us == 0 || (us_ascii >= 0x20 && us_ascii <= 0x7E);
-  if (ascii == 0 || !types) return us;
+  if (ascii < 0x20 || !types) return us;
   return static_cast<uint16_t>(scan << 8 | ascii);
 }
 

@@ -67,6 +67,9 @@ for layout in us fr de; do
   keys 76 36
   sleep 1
   keys 36 $HANGUL_TITLE 36
+  # Ctrl-Y clears the line where the layout has its Y (German: the US z).
+  text 'x'
+  case $layout in de) keys ctrl+52 ;; *) keys ctrl+29 ;; esac
   text 'c:\'
   keys 36
   text 'z:\usr\bin\top'
