@@ -310,6 +310,9 @@ const std::vector<Step> MIXED_STEPS = {
     {"Ctrl-G", 1},
     {"1", 1},       // nor digits
     {"n", 9},       // ㅜ: no title, but nano by its letter
+    {"a@q", 1},     // another layout's a on the q key: ㅂ by its place, a by its letter
+    {"a@r", 2},     // ㄱ by its place comes first
+    {"q@a", 2},     // ㅁ and q: no title
 };
 
 TEST_F(InitialJumpTest, ALetterSelectsTheNextItemByItsFirstSoundOrLetter) {
