@@ -390,8 +390,10 @@ void present_if_due() {
 
 int window_host_start(const char* program_name) {
   // The class the desktop groups the window with its launcher by
-  // (StartupWMClass=mibo); SDL reads it as it starts.
+  // (StartupWMClass=mibo; the application id on Wayland); SDL reads it as it
+  // starts.
   setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGTERM and SIGINT are the PC's
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
