@@ -38,8 +38,7 @@ bool title_matches_key(const char* title, uint16_t keystroke, uint8_t shift_flag
   return std::tolower(first) == std::tolower(typed);
 }
 
-int next_matching_item(const char* const* titles, int count, int current, uint16_t keystroke,
-                       uint8_t shift_flags) {
+int next_matching_item(const char* const* titles, int count, int current, uint16_t keystroke, uint8_t shift_flags) {
   for (int step = 1; step <= count; ++step) {
     const int k = (current - 1 + step) % count + 1;
     if (title_matches_key(titles[k - 1], keystroke, shift_flags)) return k;

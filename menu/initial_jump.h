@@ -17,5 +17,4 @@ bool title_matches_key(const char* title, uint16_t keystroke, uint8_t shift_flag
 
 // The item after the current one, wrapping around, whose title matches the
 // keystroke, 1-based in screen order; 0 when none does. titles[i] is item i + 1.
-int next_matching_item(const char* const* titles, int count, int current, uint16_t keystroke,
-                       uint8_t shift_flags);
+int next_matching_item(const char* const* titles, int count, int current, uint16_t keystroke, uint8_t shift_flags);
