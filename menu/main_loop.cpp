@@ -190,8 +190,9 @@ void initial_jump(uint16_t keystroke, uint8_t shift_flags) {
   Level level = current_level();
   const MenuItem* items = ms.group_open ? menu_file.group_items : menu_file.items;
   const char* titles[MAX_TOP_ITEMS];
-  for (int k = 0; k < level.count; ++k) titles[k] = items[k].title;
-  int k = next_matching_item(titles, level.count, *level.selection, keystroke, shift_flags);
+  const int count = level.count < MAX_TOP_ITEMS ? level.count : MAX_TOP_ITEMS;
+  for (int k = 0; k < count; ++k) titles[k] = items[k].title;
+  int k = next_matching_item(titles, count, *level.selection, keystroke, shift_flags);
   if (k == 0) return;
   *level.selection = static_cast<int16_t>(k);
   move_mark();
