@@ -37,6 +37,10 @@ start_xvfb -noreset
 # Keys by key code (the places of a US keyboard), or text on the layout.
 keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; sleep 0.3; }
 text() { timeout 10 "$xkb_type" "$1" || fail "xkb_type $1"; sleep 0.3; }
+# The form and the dialer throw away keys typed ahead when they open and at
+# an Enter: each such step is given time (more than it takes under the
+# sanitizers on a busy machine) before the next keys.
+settle() { sleep 1.5; }
 # Key codes: 36 Enter, 23 Tab, 116 Down, 114 Right, 76 F10.
 # dltkd (이상) and rkskek (가나다) where a US keyboard has those letters.
 HANGUL_TITLE="40 46 28 45 40"
@@ -61,34 +65,39 @@ for layout in us fr de; do
     echo "$props" | grep -q 'Icon (64 x 64)' || fail "the window has no icon of 64 x 64: $props"
   fi
   timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
-  sleep 1
+  settle
 
   # Register a program: the menu key, 등록, icon 1, then the three fields.
   keys 76 36
-  sleep 1
-  keys 36 $HANGUL_TITLE 36
+  settle
+  keys 36
+  settle
+  keys $HANGUL_TITLE 36
+  settle
   # Ctrl-Y clears the line where the layout has its Y (German: the US z).
   text 'x'
   case $layout in de) keys ctrl+52 ;; *) keys ctrl+29 ;; esac
   text 'c:\'
   keys 36
   text 'z:\usr\bin\top'
-  keys 36 36
-  sleep 1
+  keys 36
+  settle
+  keys 36
+  settle
   # The dialer (the fifth command): register a name and number, then close.
   keys 76 116 116 116 116 36
-  sleep 1
+  settle
   keys 23 23 114 36
-  sleep 0.5
+  settle
   keys $HANGUL_NAME 36
   # A dead key (^ on both layouts; US has none there) gives nothing, and the
   # key after it still its own character.
   case $layout in fr) keys 34 ;; de) keys 49 ;; esac
   text '010-1234-5678'
   keys 36
-  sleep 1
+  settle
   keys Escape
-  sleep 1
+  settle
   # Quit: Esc, and the y of the layout.
   keys Escape
   text y
