@@ -49,6 +49,8 @@ if install_needed; then
     [ ! -f "$menu_dir/$file" ] || cp -p "$menu_dir/$file" "$kept/"
   done
   [ -f "$kept/mibo.def" ] || cp build/package/demo/mibo.def "$kept/"
+  # The Installer keeps a picture already there; the demo shows the build's.
+  rm -f "$menu_dir/miboback.whf"
   echo "Installing the demo from build/diskette into build/demo/mibo"
   printf 'key n\n' > build/demo-install.txt
   (cd "$diskette" && MIBO_HOST=script MIBO_SCRIPT=../demo-install.txt \

@@ -24,3 +24,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 cd ..
 # Once more, each test program whole with its cases in a shuffled order.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 tools/run-shuffled.sh build-san
+# The fuzz targets (fuzz/), each for 20 s and side by side, where clang is.
+if command -v clang++ >/dev/null 2>&1; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DMIBO_FUZZ=ON -DMIBO_TESTS=OFF -DMIBO_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  (cd build-fuzz && ctest --output-on-failure -j "$jobs")
+fi

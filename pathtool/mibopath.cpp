@@ -31,13 +31,34 @@ const ProgramHelp HELP = {
 constexpr int ANSWER_BYTES = 80;
 
 // Reads one line without its line end (CR LF too); a longer line keeps its
-// first 79 characters. false at the end of input before any line.
-bool read_answer(char* answer) {
-  if (std::fgets(answer, ANSWER_BYTES, stdin) == nullptr) return false;
-  size_t length = std::strlen(answer);
-  if (length > 0 && answer[length - 1] == '\n') answer[--length] = 0;
-  if (length > 0 && answer[length - 1] == '\r') answer[--length] = 0;
+// first 79 characters. *length is the number of bytes kept, NULs included,
+// and *control_beyond tells whether a control byte came in the part cut off.
+// false at the end of input before any line.
+bool read_answer(char* answer, size_t* length, bool* control_beyond) {
+  *length = 0;
+  *control_beyond = false;
+  int c = std::getchar();
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = std::getchar()) {
+    if (*length < size_t(ANSWER_BYTES - 1)) {
+      answer[(*length)++] = char(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      *control_beyond = true;
+    }
+  }
+  if (*length > 0 && answer[*length - 1] == '\r') --*length;
+  answer[*length] = 0;
   return true;
+}
+
+// The refusal of an answer the loader could not use; nullptr for one it can.
+const char* answer_refusal(const char* answer, size_t length, bool control_beyond) {
+  LoaderDirectoryProblem problem = loader_directory_problem(answer, length);
+  if (control_beyond || problem == LoaderDirectoryProblem::not_printable)
+    return "program path must be printable characters ...\n";
+  if (problem == LoaderDirectoryProblem::not_full_path) return "program path must be a full path such as c:\\mibo ...\n";
+  if (problem == LoaderDirectoryProblem::goes_up) return "program path must not contain '..' ...\n";
+  return nullptr;
 }
 
 }  // namespace
@@ -54,9 +75,16 @@ int main(int argc, char** argv) {
   std::printf("Input your program path :");
   std::fflush(stdout);
   char answer[ANSWER_BYTES] = {};
-  if (!read_answer(answer)) {
+  size_t length = 0;
+  bool control_beyond = false;
+  if (!read_answer(answer, &length, &control_beyond)) {
     // No answer at all (end of input): nothing is written.
     std::printf("\n");
+    return 1;
+  }
+  // A record the loader cannot follow is not written: mibo.com keeps the old one.
+  if (const char* refusal = answer_refusal(answer, length, control_beyond)) {
+    std::printf("%s", refusal);
     return 1;
   }
   if (write_loader_path(answer) != 0) return 1;

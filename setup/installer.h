@@ -35,6 +35,8 @@ inline constexpr const char* TEXT_COPY_HEADER = "설치하는 중 입니다."_jo
 inline constexpr const char* TEXT_DOTTED_LINE = "..............................................."_johab;
 inline constexpr const char* TEXT_COPY_FAILURE = "이 디스켓이 아닙니다. 다른 것을 넣어주십시오."_johab;
 inline constexpr const char* TEXT_DONE = "설치가 모두 끝났습니다."_johab;
+// Under the done line when an earlier installation's own files were kept.
+inline constexpr const char* TEXT_USER_FILES_KEPT = "쓰시던 메뉴와 전화번호부 등은 그대로 두었습니다."_johab;
 inline constexpr const char* TEXT_AUTOEXEC_WHY = "'미보'를 시스템 부팅과 동시 실행시키려면"_johab;
 inline constexpr const char* TEXT_AUTOEXEC_CHANGE = "'AUTOEXEC.BAT'에 약간의 수정이 필요합니다."_johab;
 inline constexpr const char* TEXT_AUTOEXEC_QUESTION = "'미보'를 'AUTOEXEC.BAT'에 추가 할까요? (y/n) "_johab;

@@ -3,9 +3,11 @@
 // retries, the AUTOEXEC.BAT offer, then in text mode the loader's path record
 // and the end messages. Owns the Installation record (file table, directory).
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "hangul/font.h"
 #include "hangul/graphics.h"
@@ -19,34 +21,47 @@
 namespace {
 
 constexpr int PACKAGE_FILE_COUNT = 8;
-const char DEFAULT_DIRECTORY[] = "c:\\mibo";
+
+// Who a package file belongs to once installed: programs are the package's
+// and replaced by every installation; the user's own files (the menu, the
+// options, the icons, the phone book, the picture) are made by the diskette
+// only where none is there yet, and are kept by an installation over them.
+enum class Owner { package, user };
 
 struct PackageFile {
   char source[16];     // on the diskette; the drive letter becomes the start drive's
   const char* target;  // the name in the installation directory
+  Owner owner;
 };
 
 struct Installation {
   PackageFile files[PACKAGE_FILE_COUNT] = {
-      {"a:setup.exe", "setup.exe"},        // the Installer itself
-      {"a:mibo.com", "mibo.com"},          // the loader, whose path record is written at the end
-      {"a:mibo.def", "mibo.def"},          // the menu definition
-      {"a:miboback.whf", "miboback.whf"},  // the background picture
-      {"a:miboicon.whf", "miboicon.whf"},  // the icon library
-      {"a:mibomain.ovl", "mibomain.ovl"},  // the Menu program
-      {"a:mibooptn.dat", "mibooptn.dat"},  // the options
-      {"a:mibophon.dat", "mibophon.dat"},  // the phone book
+      {"a:setup.exe", "setup.exe", Owner::package},        // the Installer itself
+      {"a:mibo.com", "mibo.com", Owner::package},          // the loader, whose path record is written at the end
+      {"a:mibo.def", "mibo.def", Owner::user},             // the menu definition
+      {"a:miboback.whf", "miboback.whf", Owner::user},     // the background picture
+      {"a:miboicon.whf", "miboicon.whf", Owner::user},     // the icon library
+      {"a:mibomain.ovl", "mibomain.ovl", Owner::package},  // the Menu program
+      {"a:mibooptn.dat", "mibooptn.dat", Owner::user},     // the options
+      {"a:mibophon.dat", "mibophon.dat", Owner::user},     // the phone book
   };
   char directory[INSTALL_DIRECTORY_BYTES] = "c:\\mibo";
+  int user_files_kept = 0;
 };
 
 Installation installation;
 
-// A full directory: a drive letter, a colon and a backslash, and no longer
-// than its buffer takes.
-bool is_full_directory(const char* argument) {
-  return std::strlen(argument) <= size_t(INSTALL_ARGUMENT_MAX) &&
-         std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':' && argument[2] == '\\';
+// The refusal of an argument that is no full directory, or none the loader
+// could use; nullptr for a usable one.
+static_assert(INSTALL_ARGUMENT_MAX == 65, "the refusal names the longest argument");
+const char* argument_refusal(const char* argument) {
+  size_t length = std::strlen(argument);
+  LoaderDirectoryProblem problem = loader_directory_problem(argument, length);
+  if (length > size_t(INSTALL_ARGUMENT_MAX) || problem == LoaderDirectoryProblem::not_full_path ||
+      problem == LoaderDirectoryProblem::not_printable)
+    return "Install directory must be a full path such as d:\\mibo, at most 65 characters.\n";
+  if (problem == LoaderDirectoryProblem::goes_up) return "Install directory must not contain '..'.\n";
+  return nullptr;
 }
 
 // The sources are read from the drive that is current at start.
@@ -54,16 +69,48 @@ void name_sources(int drive) {
   for (PackageFile& file : installation.files) file.source[0] = char('a' + drive);
 }
 
-// The argument is created at once; when that fails (it exists already, or
-// its parent does not) the package goes to c:\mibo. A final backslash
-// (other than the root's) is dropped, so d:\mibo\ is d:\mibo.
-void choose_directory(const char* argument) {
-  if (argument == nullptr) return;
+// Prints why the directory cannot be installed into, and false; true when it
+// is an existing directory or has just been made.
+bool directory_usable(const char* directory) {
+  char drive_root[4] = {directory[0], ':', '\\', 0};
+  std::string host;
+  if (!dos_host_path(drive_root, &host)) {
+    std::printf("Drive %c: is not there.\n", std::toupper(static_cast<unsigned char>(directory[0])));
+    return false;
+  }
+  if (!dos_host_path(directory, &host)) {
+    const char* last = std::strrchr(directory, '\\');
+    std::printf("Directory %.*s does not exist.\n", int(last - directory), directory);
+    return false;
+  }
+  if (dos_is_directory(directory)) return true;
+  if (dos_access(directory) == 0) {
+    std::printf("%s is a file, not a directory.\n", directory);
+    return false;
+  }
+  if (dos_mkdir(directory) != 0) {
+    std::printf("Cannot create directory %s (%s).\n", directory, std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// The package goes where the argument says: an existing directory, or one
+// made at once in an existing parent. A final backslash (other than the
+// root's) is dropped, so d:\mibo\ is d:\mibo. false after a message.
+bool choose_directory(const char* argument) {
+  if (argument == nullptr) return true;
   char* directory = installation.directory;
   std::snprintf(directory, INSTALL_DIRECTORY_BYTES, "%s", argument);
   size_t length = std::strlen(directory);
   while (length > 3 && directory[length - 1] == '\\') directory[--length] = 0;
-  if (dos_mkdir(directory) != 0) std::snprintf(directory, INSTALL_DIRECTORY_BYTES, "%s", DEFAULT_DIRECTORY);
+  return directory_usable(directory);
+}
+
+// A user's own file already installed is kept: a file (not a folder, which
+// no copy could replace either) of that name in the installation directory.
+bool keeps_users_file(const PackageFile& file, const char* target) {
+  return file.owner == Owner::user && dos_access(target) == 0 && !dos_is_directory(target);
 }
 
 void print_copy_heading() {
@@ -88,6 +135,10 @@ void copy_package() {
     char target[INSTALL_DIRECTORY_BYTES + 16];
     std::snprintf(target, sizeof target, "%s\\%s", installation.directory, file.target);
     print_message(2, target);
+    if (keeps_users_file(file, target)) {
+      ++installation.user_files_kept;
+      continue;
+    }
     while (copy_package_file(file.source, target) != 0) {
       dos_unlink(target);
       print_message(0, TEXT_COPY_FAILURE);
@@ -101,6 +152,7 @@ enum class AutoexecUpdate { skipped, made, failed };
 
 AutoexecUpdate offer_autoexec() {
   print_message(0, TEXT_DONE);
+  if (installation.user_files_kept > 0) print_message(0, TEXT_USER_FILES_KEPT);
   print_message(1, TEXT_AUTOEXEC_WHY);
   print_message(1, TEXT_AUTOEXEC_CHANGE);
   print_message(1, TEXT_AUTOEXEC_QUESTION);
@@ -135,9 +187,9 @@ void end_installation(const char* message) {
 
 int run_installer(int argc, char** argv) {
   const char* argument = argc > 1 ? argv[1] : nullptr;
-  if (argument != nullptr && !is_full_directory(argument)) {
-    std::printf("Install directory must be a full path such as d:\\mibo, at most %d characters.\n",
-                INSTALL_ARGUMENT_MAX);
+  const char* refusal = argument != nullptr ? argument_refusal(argument) : nullptr;
+  if (refusal != nullptr) {
+    std::printf("%s", refusal);
     std::printf("Installation halted.\n");
     return EXIT_HALTED;
   }
@@ -147,7 +199,10 @@ int run_installer(int argc, char** argv) {
     return EXIT_HALTED;
   }
   name_sources(dos_getdisk());
-  choose_directory(argument);
+  if (!choose_directory(argument)) {
+    std::printf("Installation halted.\n");
+    return EXIT_HALTED;
+  }
   if (graphics_start(DETECT) != 0) {
     std::printf("Graphics system initialize error...\n");
     std::printf("Installation halted.\n");

@@ -31,6 +31,7 @@ static_assert(std::string_view(TITLE_VERSION).size() == 42);
 static_assert(std::string_view(TITLE_NOTICE).size() == 42);
 static_assert(std::string_view(TEXT_HINT).size() == 49);
 static_assert(std::string_view(TEXT_AUTOEXEC_QUESTION).size() == 45);
+static_assert(std::string_view(TEXT_USER_FILES_KEPT).size() <= MESSAGE_TEXT_BYTES);
 
 void white_bar(int left, int top, int right, int bottom) {
   setfillstyle(SOLID_FILL, WHITE);

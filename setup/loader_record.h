@@ -20,6 +20,13 @@ inline void make_loader_record(char* directory) {
   std::sprintf(directory + length, "%s \n", "mibomain.ovl");
 }
 
+// What keeps a directory from being one the loader can start the menu
+// program from: it must start with a drive letter, a colon and a backslash,
+// hold printable ASCII characters only (blanks included) and have no ".."
+// component. The length is the callers' to check.
+enum class LoaderDirectoryProblem { none, not_full_path, not_printable, goes_up };
+LoaderDirectoryProblem loader_directory_problem(const char* directory, size_t length);
+
 // Writes the record for directory at offset 425 of mibo.com in the current
 // directory, without the NUL, leaving the bytes behind it as they are. 0 with
 // the buffer holding the record text, or -1 after a message on standard output.
@@ -27,8 +34,17 @@ int write_loader_path(char* directory);
 
 // Appends "cd\<tail>" and "mibo" as two lines to c:\autoexec.bat, after its
 // last text byte, followed by the end-of-file mark; the file is never created
-// and never shortened. 0, or -1 with the file unchanged; prints nothing.
+// and never shortened. When the file already holds the two lines, it is left
+// as it is. 0, or -1 with the file unchanged; prints nothing.
 int append_autoexec_lines(const char* directory_tail);
+
+// The offset just after the last text byte before the first end-of-file mark
+// of a batch file's bytes, where the start commands go; -1 when there is none.
+long autoexec_append_offset(const unsigned char* contents, long length);
+// Whether a batch file's bytes hold the line "cd\<tail>" followed by the line
+// "mibo" (before any end-of-file mark), in any case and between blanks, as
+// the command interpreter would run them.
+bool autoexec_has_start_lines(const unsigned char* contents, long length, const char* directory_tail);
 
 // The directory without its drive letter, colon and first backslash
 // ("d:\apps\mibo" gives "apps\mibo"), as the cd command takes it.

@@ -3,6 +3,7 @@
 // this folder meets the real machine's screen, mouse, keyboard and clock.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Each returns 0 on success, -1 with a message on standard error.
 int window_host_start(const char* program_name);
@@ -16,6 +17,9 @@ bool window_host_fullscreen();
 
 int script_host_start(const char* program_name, const char* script_path);
 void script_host_poll(bool waiting);
+// Turns a script's text into its steps, as script_host_start does with the
+// file's. false with *error set to "LINE: error: what is wrong".
+bool script_host_parse(const std::string& text, std::string* error);
 void script_host_stop();
 uint64_t script_host_clock_ms();
 

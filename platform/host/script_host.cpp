@@ -3,6 +3,7 @@
 // 200 times without taking anything. A script may span several runs: the place
 // is kept in FILE.pos beside it. Owns the ScriptHost record.
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/bios.h"
+#include "platform/config.h"
 #include "platform/host/host.h"
 #include "platform/host/keys.h"
 #include "platform/mouse.h"
@@ -26,6 +28,8 @@ constexpr int IDLE_POLLS = 200;
 constexpr int EXIT_SCRIPT_ERROR = 2;
 constexpr int EXIT_SCRIPT_RAN_OUT = 3;
 constexpr int EXIT_SNAP_FAILED = 4;
+// A script larger than this is no script (a device, a mistaken file).
+constexpr size_t SCRIPT_MAX_BYTES = 16u << 20;
 
 enum class StepKind {
   key,     // a keystroke into the type-ahead buffer
@@ -99,11 +103,40 @@ bool parse_number(const std::string& word, long low, long high, long* value) {
   return true;
 }
 
-// The error of one script line; the script is not run at all.
-[[noreturn]] void script_error(int line, const std::string& message) {
-  std::fprintf(stderr, "%s:%d: error: %s\n", host.script_path.c_str(), line, message.c_str());
+// The error of one script line, thrown out of the parse to script_host_parse.
+struct ScriptLineError {
+  int line;
+  std::string message;
+};
+[[noreturn]] void script_error(int line, const std::string& message) { throw ScriptLineError{line, message}; }
+
+// The error of the script file as a whole; nothing is run.
+[[noreturn]] void script_file_error(const std::string& message) {
+  std::fprintf(stderr, "%s: error: %s\n", host.script_path.c_str(), message.c_str());
   pc_mark_host_end();
   std::exit(EXIT_SCRIPT_ERROR);
+}
+
+// A name of the script as an error message shows it, in quotes, cut short
+// as every message of the PC cuts what it echoes.
+std::string echoed(const std::string& name) {
+  std::string quoted(1, '"');
+  quoted += shown_in_message(name);
+  quoted += '"';
+  return quoted;
+}
+
+// A control character other than a tab in a line is an error on that line,
+// rather than a word cut at a NUL or a blank a vertical tab became.
+void check_line_characters(int line, const std::string& text) {
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      char message[64];
+      std::snprintf(message, sizeof message, "control character 0x%02X in the line", byte);
+      script_error(line, message);
+    }
+  }
 }
 
 // BUTTON X Y of press, release and click.
@@ -116,7 +149,7 @@ void parse_button(int line, const std::vector<std::string>& words, ScriptStep* s
   } else if (equal_nocase(words[1], "right")) {
     step->button = 1;
   } else {
-    script_error(line, "no mouse button \"" + words[1] + "\" (left or right)");
+    script_error(line, "no mouse button " + echoed(words[1]) + " (left or right)");
   }
   if (!parse_number(words[2], -32768, 32767, &x) || !parse_number(words[3], -32768, 32767, &y)) {
     script_error(line, "X and Y must be whole numbers");
@@ -170,7 +203,7 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
   if (equal_nocase(command, "key")) {
     if (words.size() != 2) script_error(line, "key takes one key name");
     if (!key_table_parse(words[1].c_str(), *caps_lock, &step.key, &step.flags)) {
-      script_error(line, "no key \"" + words[1] + "\" (or it gives no keystroke)");
+      script_error(line, "no key " + echoed(words[1]) + " (or it gives no keystroke)");
     }
     step.kind = StepKind::key;
   } else if (equal_nocase(command, "caps")) {
@@ -209,7 +242,7 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
     step.kind = StepKind::snap;
     step.file = words[1][0] == '/' ? words[1] : host.folder + words[1];
   } else {
-    script_error(line, "unknown command \"" + command + "\"");
+    script_error(line, "unknown command " + echoed(command));
   }
   host.steps.push_back(step);
 }
@@ -217,23 +250,24 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
 bool read_script(const char* path) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) script_file_error("is a directory, not a script");
   std::string text;
   char block[4096];
   for (size_t got = std::fread(block, 1, sizeof block, file); got > 0; got = std::fread(block, 1, sizeof block, file)) {
+    // Read no further than the limit: a device such as /dev/zero never ends.
+    if (text.size() + got > SCRIPT_MAX_BYTES) script_file_error("larger than 16 MB, not a script");
     text.append(block, got);
   }
+  bool read_failed = std::ferror(file) != 0;
   std::fclose(file);
-  bool caps_lock = false;
-  int line = 1;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string one = text.substr(at, end - at);
-    if (!one.empty() && one.back() == '\r') one.pop_back();
-    parse_line(line, one, &caps_lock);
-    at = end + 1;
-    line++;
+  if (read_failed) script_file_error(std::string("cannot be read: ") + std::strerror(errno));
+  std::string error;
+  if (!script_host_parse(text, &error)) {
+    // The script is not run at all.
+    std::fprintf(stderr, "%s:%s\n", host.script_path.c_str(), error.c_str());
+    pc_mark_host_end();
+    std::exit(EXIT_SCRIPT_ERROR);
   }
   return true;
 }
@@ -307,6 +341,30 @@ void next_step() {
 }
 
 }  // namespace
+
+bool script_host_parse(const std::string& text, std::string* error) {
+  host.steps.clear();
+  try {
+    bool caps_lock = false;
+    int line = 1;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string one = text.substr(at, end - at);
+      if (!one.empty() && one.back() == '\r') one.pop_back();
+      check_line_characters(line, one);
+      parse_line(line, one, &caps_lock);
+      at = end + 1;
+      line++;
+    }
+  } catch (const ScriptLineError& failure) {
+    host.steps.clear();
+    *error = std::to_string(failure.line) + ": error: " + failure.message;
+    return false;
+  }
+  return true;
+}
 
 int script_host_start(const char* program_name, const char* script_path) {
   host = ScriptHost{};

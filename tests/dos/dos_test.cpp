@@ -111,6 +111,43 @@ TEST_F(DosTree, NamesResolveAsOnDos) {
   EXPECT_EQ(dos_getdisk(), 2);
 }
 
+// Host links inside a drive are followed wherever they point (users link game
+// and data folders into a drive); ".." is taken by name, so it goes back up
+// the link to the drive's folder and never above the drive's root.
+TEST_F(DosTree, LinksAreFollowedAndDotDotStaysInTheDrive) {
+  fs::create_directories(base / "outside" / "games");
+  write_file(base / "outside" / "games" / "Game.Dat", "level 1");
+  write_file(base / "outside" / "secret", "not on any drive");
+  fs::create_directory_symlink(base / "outside" / "games", base / "c" / "Games");
+  fs::create_symlink(base / "outside" / "games" / "Game.Dat", base / "c" / "save.dat");
+
+  FILE* file = dos_fopen("c:\\games\\game.dat", "rb");
+  ASSERT_NE(file, nullptr);
+  char text[DOS_MAX_PATH] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text - 1, file), 7u);
+  std::fclose(file);
+  EXPECT_STREQ(text, "level 1");
+  file = dos_fopen("c:\\SAVE.DAT", "r+b");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+
+  // The current directory is the link's name, not where it points.
+  ASSERT_EQ(dos_chdir("c:\\games"), 0);
+  ASSERT_EQ(dos_getcwd(text, sizeof text), 0);
+  EXPECT_STREQ(text, "C:\\Games");
+  struct Case {
+    const char* dos_name;
+    const char* host;
+  } cases[] = {
+      {"..\\readme", "c/readme"},                         // back up the link, into the drive
+      {"c:\\games\\..\\readme", "c/readme"},
+      {"..\\..\\outside\\secret", "(fails)"},             // above the root
+      {"c:\\games\\..\\..\\x", "(fails)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host(c.dos_name), c.host) << c.dos_name;
+  EXPECT_EQ(dos_fopen("..\\..\\outside\\secret", "rb"), nullptr);
+}
+
 TEST_F(DosTree, CurrentDriveAndDirectories) {
   char text[DOS_MAX_PATH];
   ASSERT_EQ(dos_getcwd(text, sizeof text), 0);

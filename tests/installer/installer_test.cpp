@@ -42,7 +42,7 @@ TEST_F(InstallerRun, IntoAnExistingDefaultDirectory) {
   write_diskette();
   write_autoexec();
   fs::create_directories(folder());
-  for (const std::string& name : PACKAGE_FILES) write_file(installed(name), "an older " + name);
+  for (const char* name : {"setup.exe", "mibo.com", "mibomain.ovl"}) write_file(installed(name), "an older one");
   write_file(installed("notes.txt"), "the user's own");
   RunResult result = run({.script = "key y\n"});
   EXPECT_EQ(result.status, 0);
@@ -63,9 +63,8 @@ TEST_F(InstallerRun, DirectoryArguments) {
       {"d:\\tools\\mibo", "d/tools/mibo", "cd\\tools\\mibo", "d:\\tools\\mibo\\mibomain.ovl \n"},
       // A final backslash is dropped.
       {"D:\\Tools\\Mibo\\", "d/tools/Mibo", "cd\\Tools\\Mibo", "D:\\Tools\\Mibo\\mibomain.ovl \n"},
-      // An existing directory, and one whose parent is missing: c:\mibo instead.
-      {"c:\\games", "c/mibo", "cd\\mibo", RECORD_C_MIBO},
-      {"d:\\nothere\\mibo", "c/mibo", "cd\\mibo", RECORD_C_MIBO},
+      // An existing directory is installed into, not passed over for c:\mibo.
+      {"c:\\games", "c/games", "cd\\games", "c:\\games\\mibomain.ovl \n"},
   };
   write_diskette();
   for (const Case& c : cases) {
@@ -73,6 +72,7 @@ TEST_F(InstallerRun, DirectoryArguments) {
     fs::remove_all(drive("c"));
     fs::remove_all(drive("d"));
     fs::create_directories(drive("c") / "games");
+    write_file(drive("c") / "games" / "game.exe", "a game");
     fs::create_directories(drive("d") / "tools");
     write_autoexec();
     RunResult result = run({.script = "key Y\n", .args = {c.argument}});
@@ -81,25 +81,42 @@ TEST_F(InstallerRun, DirectoryArguments) {
     expect_installed(c.folder);
     EXPECT_EQ(autoexec(), "PROMPT $P$G\r\n" + c.command + "\r\nmibo\r\n\x1A");
     EXPECT_EQ(loader_record(c.folder), c.record);
-    EXPECT_TRUE(fs::is_empty(drive("c") / "games"));
+    EXPECT_FALSE(fs::exists(folder()));
+    EXPECT_EQ(read_file(drive("c") / "games" / "game.exe"), "a game");
   }
 }
 
 TEST_F(InstallerRun, RefusedArgumentsChangeNothing) {
-  const std::string refusal =
-      "Install directory must be a full path such as d:\\mibo, at most 65 characters.\n"
-      "Installation halted.\n";
+  const std::string shape =
+      "Install directory must be a full path such as d:\\mibo, at most 65 characters.\n";
+  struct Case {
+    std::string argument;
+    std::string message;
+  } cases[] = {
+      {"mibo", shape},
+      {"d:mibo", shape},
+      {"\\mibo", shape},
+      {"1:\\mibo", shape},
+      {"d:/mibo", shape},
+      {"d:\\" + std::string(63, 'x'), shape},
+      {"c:\\mi\tbo", shape},
+      {"c:\\mibo\x01", shape},
+      {"c:\\..\\x", "Install directory must not contain '..'.\n"},
+      {"c:\\mibo\\..", "Install directory must not contain '..'.\n"},
+      {"e:\\mibo", "Drive E: is not there.\n"},
+      {"d:\\nothere\\mibo", "Directory d:\\nothere does not exist.\n"},
+      {"c:\\autoexec.bat", "c:\\autoexec.bat is a file, not a directory.\n"},
+  };
   write_diskette();
   std::string batch = write_autoexec();
-  for (const std::string& argument :
-       {std::string("mibo"), std::string("d:mibo"), std::string("\\mibo"), std::string("1:\\mibo"),
-        std::string("d:/mibo"), "d:\\" + std::string(63, 'x')}) {
-    RunResult result = run({.script = "key y\n", .args = {argument}});
-    EXPECT_EQ(result.status, 1) << argument;
-    EXPECT_EQ(result.out, refusal) << argument;
+  for (const Case& c : cases) {
+    RunResult result = run({.script = "key y\n", .args = {c.argument}});
+    EXPECT_EQ(result.status, 1) << c.argument;
+    EXPECT_EQ(result.out, c.message + "Installation halted.\n") << c.argument;
   }
   EXPECT_FALSE(fs::exists(folder()));
   EXPECT_EQ(autoexec(), batch);
+  for (const char* letter : {"a", "b", "d"}) EXPECT_EQ(fs::is_empty(drive(letter)), letter != std::string("a"));
   // 65 characters are taken (the loader then refuses a directory this long).
   RunResult longest = run({.script = "key n\n", .args = {"c:\\" + std::string(62, 'x')}});
   EXPECT_EQ(longest.status, 2);
@@ -131,16 +148,60 @@ TEST_F(InstallerRun, MissingSourceFile) {
   }
 }
 
-TEST_F(InstallerRun, SecondInstallationOverTheFirst) {
+// The user's menu, options, icons, phone book and picture survive a new
+// installation over the old one; the programs are replaced, the screen says
+// so, and the start commands are not added twice.
+TEST_F(InstallerRun, SecondInstallationKeepsTheUsersFiles) {
+  const std::vector<std::string> users_files = {"mibo.def", "miboback.whf", "miboicon.whf", "mibooptn.dat",
+                                                "mibophon.dat"};
   write_diskette();
   write_autoexec();
   ASSERT_EQ(run({.script = "key y\n"}).status, 0);
-  // The user's menu, options and phone book are replaced too.
-  for (const char* name : {"mibo.def", "mibooptn.dat", "mibophon.dat"}) write_file(installed(name), "changed");
-  ASSERT_EQ(run({.script = "key y\n"}).status, 0);
-  expect_installed("c/mibo");
-  EXPECT_EQ(autoexec(), "PROMPT $P$G\r\ncd\\mibo\r\nmibo\r\ncd\\mibo\r\nmibo\r\n\x1A");
+  for (const std::string& name : PACKAGE_FILES) write_file(installed(name), "the user's " + name);
+  fs::permissions(installed("mibo.com"), fs::perms::owner_all);
+  fs::permissions(installed("mibomain.ovl"), fs::perms::owner_all);
+  fs::remove(installed("mibophon.dat"));  // one the user never had: the diskette's copy
+  RunResult result = run({.script = "snap again.png\nkey y\n"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "End...\n");
+  for (const std::string& name : users_files) {
+    if (name == "mibophon.dat") {
+      EXPECT_EQ(read_file(installed(name)), read_file(drive("a") / name));
+    } else {
+      EXPECT_EQ(read_file(installed(name)), "the user's " + name);
+    }
+  }
+  for (const char* program : {"setup.exe", "mibomain.ovl"})
+    EXPECT_EQ(read_file(installed(program)), read_file(drive("a") / program)) << program;
+  EXPECT_EQ(read_file(installed("mibo.com")).substr(0, 425), read_file(drive("a") / "mibo.com").substr(0, 425));
+  EXPECT_EQ(access(installed("mibomain.ovl").c_str(), X_OK), 0);
+  EXPECT_EQ(autoexec(), AUTOEXEC_BLOCK_C_MIBO);
   EXPECT_EQ(loader_record(), RECORD_C_MIBO);
+  // The done line, the line that the user's files were kept, the AUTOEXEC lines.
+  Screen screen = snap("again.png");
+  for (int n = 1; n <= 11; ++n) EXPECT_EQ(ink_on_line(screen, n) > 0, n <= 5) << "line " << n;
+}
+
+// Start commands already in the batch file, in another case and between
+// blanks, are not added again; other directories' commands are no match.
+TEST_F(InstallerRun, StartCommandsAddedOnce) {
+  struct Case {
+    std::string batch;
+    bool added;
+  } cases[] = {
+      {"PROMPT $P$G\r\nCD\\MIBO  \r\n\r\n  Mibo\r\n\x1A", false},
+      {"cd\\mibo\nmibo", false},
+      {"cd\\mibo\r\nmibo.com\r\n", true},
+      {"cd\\mibo\r\nrem\r\nmibo\r\n", true},
+      {"cd\\mibo2\r\nmibo\r\n", true},
+      {"PROMPT $P$G\r\n\x1A" "cd\\mibo\r\nmibo\r\n", true},  // behind the mark: never run
+  };
+  write_diskette();
+  for (const Case& c : cases) {
+    write_file(drive("c") / "AUTOEXEC.BAT", c.batch);
+    ASSERT_EQ(run({.script = "key y\n"}).status, 0) << c.batch;
+    EXPECT_EQ(autoexec() != c.batch, c.added) << c.batch;
+  }
 }
 
 // A target that cannot be created: a folder has its name.

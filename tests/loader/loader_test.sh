@@ -152,9 +152,10 @@ run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
 expect "moved package runs" 1 "$runs"
 expect "moved package's folder" "$base/d/Pk" "$folders"
 
-# A record without a drive: the root of the drive the loader starts on.
+# A record without a drive, written by hand (the Path tool refuses one): the
+# root of the drive the loader starts on.
 make_menu "$base/d/MIBOMAIN.OVL"
-set_path "$base/c/MIBO" '' || fail "mibopath with an empty answer"
+printf '\\mibomain.ovl \n' | dd of="$base/c/MIBO/mibo.com" bs=1 seek=425 conv=notrunc 2>/dev/null
 mkdir -p "$base/d/Pk/Sub"
 run_loader "$base/c/MIBO/mibo.com" "$base/d/Pk/Sub" "119"
 expect "drive-less record" "$base/d" "$folders"

@@ -162,6 +162,7 @@ TEST_F(LoaderRecord, AutoexecBlockAfterTheLastTextByte) {
   std::string hangul_line = std::string("echo ") + "한글 설치"_johab;
   ASSERT_GE(static_cast<unsigned char>(hangul_line.back()), 0x80);  // both bytes of the last syllable
   std::string padding(40, '\0');
+  std::string behind_mark = std::string("ver\r\n\x1a\0", 6) + "old text behind the mark";
   struct Case {
     std::string before;
     std::string after;
@@ -171,6 +172,8 @@ TEST_F(LoaderRecord, AutoexecBlockAfterTheLastTextByte) {
       {"X" + padding, "X" + MIBO_BLOCK + padding.substr(MIBO_BLOCK.size())},  // never shortened
       {"ver\x7f\t", "ver" + MIBO_BLOCK},                                 // DEL is no text byte
       {"path", "path" + MIBO_BLOCK},                                     // no line end at all
+      // Text behind the end-of-file mark is never run: the block goes before it.
+      {behind_mark, "ver" + MIBO_BLOCK + behind_mark.substr(3 + MIBO_BLOCK.size())},
   };
   for (const Case& c : cases) {
     write_file(batch, c.before);

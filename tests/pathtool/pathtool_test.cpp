@@ -87,9 +87,9 @@ TEST_F(PathTool, AnswersWritingARecord) {
     const char* record;
   } cases[] = {
       {"c:\\mibo\\\n", "c:\\mibo\\mibomain.ovl \n"},   // the final backslash is not doubled
-      {"\n", "\\mibomain.ovl \n"},                    // empty: the record of an empty directory
       {"d:\\Apps\\MIBO\r\n", "d:\\Apps\\MIBO\\mibomain.ovl \n"},  // a DOS line end
       {"c:\\last", "c:\\last\\mibomain.ovl \n"},      // the input ends without a line end
+      {"C:\\My Games\\..mibo.\\~1\n", "C:\\My Games\\..mibo.\\~1\\mibomain.ovl \n"},  // blanks, dots in names
   };
   for (const Case& c : cases) {
     write_file(loader, std::string(500, '#'));
@@ -101,6 +101,10 @@ TEST_F(PathTool, AnswersWritingARecord) {
   }
 }
 
+const std::string NOT_FULL = "program path must be a full path such as c:\\mibo ...\n";
+const std::string NOT_PRINTABLE = "program path must be printable characters ...\n";
+const std::string GOES_UP = "program path must not contain '..' ...\n";
+
 TEST_F(PathTool, RefusalsExitWithOneAndLeaveTheLoader) {
   struct Case {
     std::string answer;
@@ -109,11 +113,27 @@ TEST_F(PathTool, RefusalsExitWithOneAndLeaveTheLoader) {
       {"c:\\" + std::string(48, 'x') + "\n", "program path too long ...\n"},   // 51 characters
       {"c:\\" + std::string(200, 'x') + "\n", "program path too long ...\n"},  // cut at 79, still too long
       {"", "\n"},                                                             // no answer at all
+      // Records the loader could not follow.
+      {"\n", NOT_FULL},
+      {"\r\n", NOT_FULL},
+      {"mibo\n", NOT_FULL},
+      {"c:mibo\n", NOT_FULL},
+      {"c:/mibo\n", NOT_FULL},
+      {"\\mibo\n", NOT_FULL},
+      {std::string("c:\\mi\0bo\n", 9), NOT_PRINTABLE},
+      {"c:\\mi\tbo\n", NOT_PRINTABLE},
+      {"c:\\mibo\r\r\n", NOT_PRINTABLE},
+      {"\x01\x02\xff\xfe\n", NOT_PRINTABLE},
+      {"c:\\\xb9\xcc\xba\xb8\n", NOT_PRINTABLE},
+      {"c:\\" + std::string(90, 'x') + "\x1b\n", NOT_PRINTABLE},  // also in the part cut off
+      {"c:\\..\\..\\bin\n", GOES_UP},
+      {"c:\\mibo\\..\n", GOES_UP},
+      {"c:\\mibo/../x\n", GOES_UP},
   };
   for (const Case& c : cases) {
     std::string output;
     EXPECT_EQ(run(c.answer, &output), 1) << c.answer;
-    EXPECT_EQ(output, HEADING + c.printed);
+    EXPECT_EQ(output, HEADING + c.printed) << c.answer;
     EXPECT_EQ(read_file(loader), std::string(500, '#'));
   }
 

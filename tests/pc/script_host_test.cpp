@@ -102,6 +102,44 @@ TEST_F(ScriptHostTest, LinesItDoesNotUnderstandStopTheScriptWithTheirLineNumber)
   }
 }
 
+// A control character inside a line is an error on its line; a tab and the
+// CR of a CR LF line end are not.
+TEST_F(ScriptHostTest, ControlCharactersInALineAreErrors) {
+  const std::string bad_lines[] = {std::string("key a\0b", 7), std::string("type ab\0", 8), "\vtype x",
+                                   "key\va", "type a\x1b[A", "key a\rkey b", "key \x7f", "# a\x01 comment"};
+  for (const std::string& bad : bad_lines) {
+    ProbeRun r = run_text("key a\r\n\n" + bad + "\nkey Esc\n");
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("s.txt:3: error: control character"), std::string::npos) << bad << ": " << r.err;
+    EXPECT_EQ(r.out, "") << bad;
+  }
+  ProbeRun r = run_text("key\ta\r\n\ttype b\r\nkey Tab\t# a\tcomment\r\nkey Esc\r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> expected = {"key 1E61 flags 00", "key 3062 flags 00", "key 0F09 flags 00",
+                                       "key 011B flags 00"};
+  EXPECT_EQ(lines_with(r.out, "key "), expected);
+}
+
+// Errors echo at most 40 characters of a name; a directory or a file that
+// never ends is refused as a whole with status 2.
+TEST_F(ScriptHostTest, HugeNamesAndFilesThatAreNoScripts) {
+  std::string name(10 << 20, 'x');
+  for (const std::string& line : {"key " + name, name, "press " + name + " 1 2"}) {
+    ProbeRun r = run_text("key a\n" + line + "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("s.txt:2: error: "), std::string::npos);
+    EXPECT_NE(r.err.find("\"" + std::string(40, 'x') + "...\""), std::string::npos);
+    EXPECT_LT(r.err.size(), 200u);
+  }
+  fs::create_directory(folder_ / "folder");
+  for (const std::string& script : {(folder_ / "folder").string(), std::string("/dev/zero")}) {
+    ProbeRun r = run(script);
+    EXPECT_EQ(r.status, 2) << script;
+    EXPECT_NE(r.err.find(script + ": error: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << script;
+  }
+}
+
 TEST_F(ScriptHostTest, RunningOutOfScriptEndsTheProgramWithStatus3) {
   ProbeRun r = run_text("key a\n");
   EXPECT_EQ(r.status, 3);
