@@ -53,7 +53,9 @@ class EventLoopTest : public MenuRun {
     RunResult r = run(script.str(), env, program);
     EXPECT_EQ(r.status, 119) << r.err;
     for (size_t i = 0; i < steps.size(); ++i) {
-      Screen s = snap("m" + std::to_string(i) + ".png");
+      std::string name = "m";  // appended, not concatenated: GCC 12 warns wrongly on the sum in Release
+      name += std::to_string(i) + ".png";
+      Screen s = snap(name);
       ASSERT_TRUE(s.valid()) << i;
       EXPECT_EQ(marked(s), std::vector<int>{steps[i].expected}) << "step " << i << " key " << steps[i].key;
     }
