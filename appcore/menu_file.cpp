@@ -1,11 +1,16 @@
 // The menu definition file mibo.def and the options file mibooptn.dat: open or
 // create them, read and write records and group blocks, remove and reorder
 // top-level records with their blocks, and write back at the end of a run.
-// Owns menu_file: the top-level table, the group buffer, the header, the streams.
+// Each edit replaces the file whole (dos_replace_file), so the disk always
+// holds the state before or after an edit. Owns menu_file (the top-level
+// table, the group buffer, the header) and the files' bytes in memory.
 #include "appcore/menu_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/farheap.h"
@@ -14,6 +19,18 @@ MenuFile menu_file{};
 
 namespace {
 
+// The bytes of mibo.def as the last whole write left them, and the same with
+// the edit in progress: each edit changes `pending` and then replaces the
+// file with it whole, so the disk holds one state or the next, never a mix.
+// The file is named from its drive's root when it is read: the current
+// directory moves to a program's folder before the last write of a launch.
+struct MenuFileImage {
+  std::string name;
+  std::vector<uint8_t> saved;
+  std::vector<uint8_t> pending;
+};
+MenuFileImage def_image;
+
 // Offset of top-level record k (1-based).
 long record_offset(int k) { return MENU_TABLE_OFFSET + (k - 1) * MENU_RECORD_SIZE; }
 // Offset of group block g (1-based), the block of top-level slot g.
@@ -21,11 +38,24 @@ long block_offset(int g) { return MENU_BLOCKS_OFFSET + (g - 1) * MENU_BLOCK_SIZE
 
 // Reads up to size bytes at offset; what the file does not hold stays as it was.
 void read_at(long offset, void* data, size_t size) {
-  if (fseek(menu_file.def_stream, offset, SEEK_SET) == 0) fread(data, 1, size, menu_file.def_stream);
+  const std::vector<uint8_t>& bytes = def_image.pending;
+  if (offset < 0 || size_t(offset) >= bytes.size()) return;
+  std::memcpy(data, bytes.data() + offset, std::min(size, bytes.size() - size_t(offset)));
 }
 
+// As a write into the file: past its end the gap reads as zeros.
 void write_at(long offset, const void* data, size_t size) {
-  if (fseek(menu_file.def_stream, offset, SEEK_SET) == 0) fwrite(data, 1, size, menu_file.def_stream);
+  std::vector<uint8_t>& bytes = def_image.pending;
+  if (bytes.size() < size_t(offset) + size) bytes.resize(size_t(offset) + size, 0);
+  std::memcpy(bytes.data() + offset, data, size);
+}
+
+// The whole header as the file holds it (the count written last).
+MenuFileHeader header_on_disk() {
+  MenuFileHeader header = {1, 5, 0, 0, 0};
+  const std::vector<uint8_t>& bytes = def_image.saved;
+  if (!bytes.empty()) std::memcpy(&header, bytes.data(), std::min(bytes.size(), sizeof header));
+  return header;
 }
 
 // A record from a damaged or foreign file must not let a title run on past its
@@ -38,6 +68,40 @@ void make_record_safe(MenuItem* item) {
   if (item->member_count > MAX_GROUP_ITEMS) item->member_count = MAX_GROUP_ITEMS;
 }
 
+// The tables in memory as the file last held them whole: the edit that could
+// not be written is taken back, so the screen never shows it as done.
+void take_back_tables(int open_group) {
+  def_image.pending = def_image.saved;
+  MenuFileHeader header = header_on_disk();
+  int16_t count = std::clamp(int16_t(header.item_count), int16_t(0), int16_t(MAX_TOP_ITEMS));
+  memset(menu_file.items, 0, sizeof menu_file.items);
+  read_at(MENU_TABLE_OFFSET, menu_file.items, count * sizeof(MenuItem));
+  for (MenuItem& item : menu_file.items) make_record_safe(&item);
+  menu_file.item_count = count;
+  menu_file.count_on_disk = header.item_count;
+  if (open_group >= 1 && open_group <= MAX_TOP_ITEMS) {
+    memset(menu_file.group_items, 0, sizeof menu_file.group_items);
+    read_at(block_offset(open_group), menu_file.group_items, sizeof menu_file.group_items);
+    for (MenuItem& member : menu_file.group_items) make_record_safe(&member);
+  }
+}
+
+// Ends an edit: the file is replaced with the pending bytes whole. A failed
+// write keeps the last whole state on disk and in memory (group block
+// open_group in group_items) and returns -1 with menu_file.write_error set
+// for the caller to report.
+int commit_edit(int open_group) {
+  if (def_image.pending == def_image.saved) return 0;  // nothing changed: no write
+  if (dos_replace_file(def_image.name.c_str(), def_image.pending.data(), def_image.pending.size()) == 0) {
+    def_image.saved = def_image.pending;
+    return 0;
+  }
+  int error = errno != 0 ? errno : EIO;
+  take_back_tables(open_group);
+  menu_file.write_error = error;
+  return -1;
+}
+
 // Moves slot from to slot to (0-based) in an array of slots of size bytes,
 // shifting the slots between by one place.
 void move_slot(uint8_t* base, long size, int from, int to) {
@@ -47,36 +111,36 @@ void move_slot(uint8_t* base, long size, int from, int to) {
     std::rotate(base + to * size, base + from * size, base + (from + 1) * size);
 }
 
-// The header goes to the file with the given count. The group to reopen is
-// written as 0: it only means something when set at the orderly end.
-int write_header_with_count(int16_t count) {
-  if (menu_file.def_stream == nullptr) return -1;
+// The header goes into the pending bytes with the given count. The group to
+// reopen is written as 0: it only means something when set at the orderly end.
+void put_header_with_count(int16_t count) {
   MenuFileHeader header = menu_file.header;
   header.item_count = count;
   header.reopen_group = 0;
   write_at(0, &header, sizeof header);
-  fflush(menu_file.def_stream);
   menu_file.count_on_disk = count;
-  return 0;
 }
 
-// After a record write: the header follows whenever the number of records in
+// With a record write: the header follows whenever the number of records in
 // use differs from what the file says.
 void keep_count_on_disk(int16_t count) {
-  if (count != menu_file.count_on_disk) write_header_with_count(count);
-  fflush(menu_file.def_stream);
+  if (count != menu_file.count_on_disk) put_header_with_count(count);
 }
 
+// A file bigger than this is no menu definition (18187 bytes) but something
+// else in its place; it is not taken into memory.
+constexpr long MAX_DATA_FILE_BYTES = 16L << 20;
+
 int create_menu_file() {
-  FILE* file = dos_fopen(MENU_FILE_NAME, "w+b");
-  if (file == nullptr) return -1;
   const MenuFileHeader header = {1, 5, 0, 0, 0};
-  static const uint8_t zero_record[MENU_RECORD_SIZE] = {};
-  fwrite(&header, sizeof header, 1, file);
-  for (int i = 0; i < MAX_TOP_ITEMS * (1 + MAX_GROUP_ITEMS); i++) fwrite(zero_record, sizeof zero_record, 1, file);
-  fclose(file);
-  return 0;
+  std::vector<uint8_t> bytes(size_t(MENU_FILE_SIZE), 0);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  return dos_replace_file(def_image.name.c_str(), bytes.data(), bytes.size());
 }
+
+// The bytes of mibooptn.dat as read, carried whole when the options are written back.
+std::vector<uint8_t> options_image;
+std::string options_name;
 
 }  // namespace
 
@@ -84,9 +148,17 @@ int load_menu_file() {
   memset(menu_file.items, 0, sizeof menu_file.items);
   memset(menu_file.group_items, 0, sizeof menu_file.group_items);
   menu_file.item_count = 0;
-  if (dos_access(MENU_FILE_NAME) != 0 && create_menu_file() != 0) return -1;
-  menu_file.def_stream = dos_fopen(MENU_FILE_NAME, "r+b");
-  if (menu_file.def_stream == nullptr) return -1;
+  menu_file.def_open = false;
+  def_image.name = MENU_FILE_NAME;
+  dos_full_name(MENU_FILE_NAME, &def_image.name);  // the name as given when it cannot be resolved
+  if (dos_access(def_image.name.c_str()) != 0 && create_menu_file() != 0) return -1;
+  if (dos_read_file(def_image.name.c_str(), &def_image.saved, MAX_DATA_FILE_BYTES) != 0) return -1;
+  // A menu that cannot be written is not taken: its edits would be lost.
+  FILE* writable = dos_fopen(def_image.name.c_str(), "r+b");
+  if (writable == nullptr) return -1;
+  fclose(writable);
+  def_image.pending = def_image.saved;
+  menu_file.def_open = true;
 
   // A file too short for its header reads as a fresh one.
   menu_file.header = {1, 5, 0, 0, 0};
@@ -105,7 +177,7 @@ int load_menu_file() {
 }
 
 int read_group_block(int g) {
-  if (g < 1 || g > MAX_TOP_ITEMS || menu_file.def_stream == nullptr) return 0;
+  if (g < 1 || g > MAX_TOP_ITEMS || !menu_file.def_open) return 0;
   memset(menu_file.group_items, 0, sizeof menu_file.group_items);
   read_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
   for (MenuItem& member : menu_file.group_items) make_record_safe(&member);
@@ -113,37 +185,48 @@ int read_group_block(int g) {
 }
 
 int write_menu_record(int g, int i) {
-  if (menu_file.def_stream == nullptr) return -1;
+  menu_file.write_error = 0;
+  if (!menu_file.def_open) return -1;
   if (g != 0) {
     if (g < 1 || g > MAX_TOP_ITEMS || i < 0 || i >= MAX_GROUP_ITEMS) return -1;
     write_at(block_offset(g) + i * MENU_RECORD_SIZE, &menu_file.group_items[i], sizeof(MenuItem));
     write_at(record_offset(g), &menu_file.items[g - 1], sizeof(MenuItem));
     keep_count_on_disk(menu_file.item_count);
-    return 0;
+    return commit_edit(g);
   }
   if (i < 0 || i >= MAX_TOP_ITEMS) return -1;
   write_at(record_offset(i + 1), &menu_file.items[i], sizeof(MenuItem));
   // A record written just past the ones in use is a new registration: the
   // count on disk takes it in at once (the caller raises item_count after).
   keep_count_on_disk(std::max<int16_t>(menu_file.item_count, int16_t(i + 1)));
-  return 0;
+  return commit_edit(0);
 }
 
 int write_record_block(int g) {
-  if (menu_file.def_stream == nullptr) return -1;
+  menu_file.write_error = 0;
+  if (!menu_file.def_open) return -1;
+  if (g < 0 || g > MAX_TOP_ITEMS) return -1;
   if (g == 0)
     write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  else if (g >= 1 && g <= MAX_TOP_ITEMS)
-    write_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
   else
-    return -1;
+    write_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
   keep_count_on_disk(menu_file.item_count);
-  return 0;
+  return commit_edit(g);
+}
+
+int write_group_with_table(int g) {
+  menu_file.write_error = 0;
+  if (!menu_file.def_open || g < 1 || g > MAX_TOP_ITEMS) return -1;
+  write_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
+  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
+  keep_count_on_disk(menu_file.item_count);
+  return commit_edit(g);
 }
 
 int remove_top_item(int k) {
+  menu_file.write_error = 0;
   const int n = menu_file.item_count;
-  if (menu_file.def_stream == nullptr || k < 1 || k > n) return -1;
+  if (!menu_file.def_open || k < 1 || k > n) return -1;
   auto* blocks = static_cast<uint8_t*>(far_alloc(MENU_WORK_BUFFER_SIZE));
   if (blocks == nullptr) return -1;
   memset(blocks, 0, MENU_WORK_BUFFER_SIZE);
@@ -164,19 +247,19 @@ int remove_top_item(int k) {
   for (MenuItem& item : menu_file.items) make_record_safe(&item);
   menu_file.item_count = int16_t(n - 1);
   keep_count_on_disk(menu_file.item_count);
-  return 0;
+  return commit_edit(0);
 }
 
 int move_menu_record(int g, int from, int to, int in_group) {
-  if (menu_file.def_stream == nullptr) return -1;
+  menu_file.write_error = 0;
+  if (!menu_file.def_open) return -1;
   if (in_group != 0) {
     if (g < 1 || g > MAX_TOP_ITEMS || from < 1 || from > MAX_GROUP_ITEMS || to < 1 || to > MAX_GROUP_ITEMS) return -1;
     if (from == to) return 0;
     read_group_block(g);
     move_slot(reinterpret_cast<uint8_t*>(menu_file.group_items), MENU_RECORD_SIZE, from - 1, to - 1);
     write_at(block_offset(g), menu_file.group_items, sizeof menu_file.group_items);
-    fflush(menu_file.def_stream);
-    return 0;
+    return commit_edit(g);
   }
 
   const int n = menu_file.item_count;
@@ -196,19 +279,29 @@ int move_menu_record(int g, int from, int to, int in_group) {
   move_slot(blocks, MENU_BLOCK_SIZE, from - 1, to - 1);
   write_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
   far_free(blocks);
-  fflush(menu_file.def_stream);
-  return 0;
+  return commit_edit(0);
 }
 
-int write_menu_header() { return write_header_with_count(menu_file.item_count); }
+int write_menu_header() {
+  menu_file.write_error = 0;
+  if (!menu_file.def_open) return -1;
+  put_header_with_count(menu_file.item_count);
+  return commit_edit(0);
+}
 
 int close_menu_file() {
-  if (menu_file.def_stream == nullptr) return -1;
+  menu_file.write_error = 0;
+  if (!menu_file.def_open) return -1;
   menu_file.header.item_count = menu_file.item_count;
   write_at(0, &menu_file.header, sizeof menu_file.header);
-  fclose(menu_file.def_stream);
-  menu_file.def_stream = nullptr;
+  menu_file.def_open = false;
   menu_file.count_on_disk = menu_file.item_count;
+  if (def_image.pending == def_image.saved) return 0;  // nothing changed: no write
+  if (dos_replace_file(def_image.name.c_str(), def_image.pending.data(), def_image.pending.size()) != 0) {
+    menu_file.write_error = errno != 0 ? errno : EIO;
+    return -1;
+  }
+  def_image.saved = def_image.pending;
   return 0;
 }
 
@@ -217,29 +310,42 @@ int load_options(MenuOptions* options) {
   options->popup_mode = 1;
   options->bar_open = 0;
   options->frame_style = 3;
-  menu_file.options_stream = nullptr;
+  menu_file.options_open = false;
+  options_image.clear();
+  options_name = OPTIONS_FILE_NAME;
+  dos_full_name(OPTIONS_FILE_NAME, &options_name);
+  const char* name = options_name.c_str();
 
-  if (dos_access(OPTIONS_FILE_NAME) != 0) {
-    menu_file.options_stream = dos_fopen(OPTIONS_FILE_NAME, "w+b");
-    if (menu_file.options_stream == nullptr) return -1;
-    fwrite(options, sizeof *options, 1, menu_file.options_stream);
-    fflush(menu_file.options_stream);
+  if (dos_access(name) != 0) {
+    options_image.assign(reinterpret_cast<const uint8_t*>(options),
+                         reinterpret_cast<const uint8_t*>(options) + sizeof *options);
+    if (dos_replace_file(name, options_image.data(), options_image.size()) != 0) return -1;
+    menu_file.options_open = true;
     return 0;
   }
-  menu_file.options_stream = dos_fopen(OPTIONS_FILE_NAME, "r+b");
-  // A file that cannot be written still gives its settings; it is then left
-  // as it is at the end of the run.
-  FILE* file = menu_file.options_stream != nullptr ? menu_file.options_stream : dos_fopen(OPTIONS_FILE_NAME, "rb");
-  if (file != nullptr) fread(options, 1, sizeof *options, file);  // a short file keeps the defaults for the rest
-  if (file != nullptr && file != menu_file.options_stream) fclose(file);
+  // A file that cannot be read keeps the defaults; one that cannot be written
+  // still gives its settings and is then left as it is at the end of the run.
+  if (dos_read_file(name, &options_image, MAX_DATA_FILE_BYTES) != 0) return -1;
+  if (!options_image.empty())  // a short file keeps the defaults for the rest
+    memcpy(options, options_image.data(), std::min(options_image.size(), sizeof *options));
   if (options->frame_style > 3) options->frame_style = 3;
-  return menu_file.options_stream != nullptr ? 0 : -1;
+  FILE* writable = dos_fopen(name, "r+b");
+  if (writable == nullptr) return -1;
+  fclose(writable);
+  menu_file.options_open = true;
+  return 0;
 }
 
 int save_options(const MenuOptions* options) {
-  if (menu_file.options_stream == nullptr) return -1;
-  if (fseek(menu_file.options_stream, 0, SEEK_SET) == 0) fwrite(options, sizeof *options, 1, menu_file.options_stream);
-  fclose(menu_file.options_stream);
-  menu_file.options_stream = nullptr;
-  return 0;
+  if (!menu_file.options_open) {
+    errno = 0;  // nothing to write: no failure
+    return -1;
+  }
+  menu_file.options_open = false;
+  if (options_image.size() < sizeof *options) options_image.resize(sizeof *options, 0);
+  memcpy(options_image.data(), options, sizeof *options);
+  return dos_replace_file(options_name.c_str(), options_image.data(), options_image.size());
 }
+
+const char* menu_file_full_name() { return def_image.name.c_str(); }
+const char* options_file_full_name() { return options_name.c_str(); }

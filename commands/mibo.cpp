@@ -56,6 +56,7 @@ const ProgramHelp HELP = {
     "  0   the menu was quit\n"
     "  1   the package could not be installed, or the menu could not start\n"
     "  69  no window can be opened (no display; set DISPLAY, or MIBO_HOST=script)\n"
+    "  74  a data file of the menu could not be written (the message says which)\n"
     "  126 and up: the status of a menu program that crashed or was killed\n",
     true,
 };
@@ -66,6 +67,15 @@ std::string own_path(const char* argv0) {
   if (length <= 0) return argv0;
   path[length] = 0;
   return path;
+}
+
+// A relative MIBO_CONFIG written out from the working folder: the loader
+// and the menu run in c:\mibo's folder, and read it again from there.
+void make_config_path_full() {
+  const char* named = std::getenv("MIBO_CONFIG");
+  char working[PATH_MAX];
+  if (named == nullptr || named[0] == 0 || named[0] == '/' || getcwd(working, sizeof working) == nullptr) return;
+  setenv("MIBO_CONFIG", (std::string(working) + "/" + named).c_str(), 1);
 }
 
 bool file_exists(const std::string& path) {
@@ -95,12 +105,14 @@ int run_installer(const InstalledPackage& package) {
 
 // Installs the package when c:\mibo lacks it or holds older programs. 0 to go
 // on to the loader, else the status to end with.
-int install_when_needed(const InstalledPackage& package, const std::string& pc_folder) {
+int install_when_needed(const InstalledPackage& package, const std::string& drive_c) {
   if (!installation_needed(package.diskette)) return 0;
-  std::printf("mibo: installing the package into c:\\mibo of your PC (%s)\n", pc_folder.c_str());
+  std::printf("mibo: installing the package into c:\\mibo of your PC (%s/mibo)\n", drive_c.c_str());
   std::fflush(stdout);
   int status = run_installer(package);
   if (status == INSTALLER_DONE) return 0;
+  // The Installer could not start and has said why in its one line.
+  if (status == EXIT_USAGE || status == EXIT_UNAVAILABLE || status == EXIT_CONFIG) return status;
   bool installed = !installation_needed(package.diskette);
   if (status == INSTALLER_INCOMPLETE && installed) {
     std::fprintf(stderr, "mibo: the Installer could not write everything; starting the menu anyway\n");
@@ -154,22 +166,40 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mibo: no home folder (HOME) and no XDG_DATA_HOME to keep the PC in\n");
     return EXIT_FAILED;
   }
-  // A bad setting stops everything before the PC is made.
-  if (config_write_default(config_path().c_str()) < 0)
-    std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_path().c_str(), std::strerror(errno));
+  make_config_path_full();
+  // A bad setting stops everything before the PC is made. The file's
+  // [drives] stand in MIBO_DRIVES after the reading: whose map it is is
+  // known only before.
+  const char* typed_map = std::getenv("MIBO_DRIVES");
+  bool map_of_environment = typed_map != nullptr && typed_map[0] != 0;
   if (int status = config_load(HELP.name)) return status;
-  if (!make_folders(pc_folder + "/c")) {
-    std::fprintf(stderr, "mibo: cannot make %s/c: %s\n", pc_folder.c_str(), std::strerror(errno));
-    return EXIT_FAILED;
+  std::string drive_c = drive_c_folder();
+  if (drive_c.empty()) {
+    std::fprintf(stderr, "mibo: the drives of %s have no C: to install the package in\n",
+                 map_of_environment ? "MIBO_DRIVES" : config_path().c_str());
+    return EXIT_CONFIG;
   }
+  if (drive_c == pc_folder + "/c") {
+    bool made = !file_exists(drive_c);
+    if (!make_folders(drive_c)) {
+      std::fprintf(stderr, "mibo: cannot make %s: %s\n", drive_c.c_str(), std::strerror(errno));
+      return EXIT_FAILED;
+    }
+    if (made) give_autoexec(drive_c);
+  }
+  // Without a home folder and XDG_CONFIG_HOME there is no place for the file.
+  std::string config_file = config_path();
+  if (!config_file.empty() && config_write_default(config_file.c_str()) < 0)
+    std::fprintf(stderr, "mibo: cannot write %s: %s\n", config_file.c_str(), std::strerror(errno));
 
   // The Installer sees the diskette as A:, after the PC's own drives, so
   // that it wins over an A: of the user's map. The loader and the menu read
-  // the map from the settings themselves.
+  // the map from the settings themselves; as they run in another folder, a
+  // map in MIBO_DRIVES is handed on with its relative folders written out.
   const char* own_map = std::getenv("MIBO_DRIVES");
-  std::string kept_map = own_map != nullptr ? own_map : "";
+  std::string kept_map = own_map != nullptr ? drive_map_text() : "";
   setenv("MIBO_DRIVES", (drive_map_text() + ";A=" + package.diskette).c_str(), 1);
-  int status = install_when_needed(package, pc_folder);
+  int status = install_when_needed(package, drive_c);
   if (status != 0) return status;
   if (own_map != nullptr)
     setenv("MIBO_DRIVES", kept_map.c_str(), 1);

@@ -2,6 +2,7 @@
 // installed diskette.
 #include "commands/user_pc.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,21 @@ std::string drive_map_text() {
     text += entry.folder;
   }
   return text;
+}
+
+std::string drive_c_folder() {
+  std::string folder;
+  for (const DriveEntry& entry : drive_map())
+    if (entry.letter == 'C') folder = entry.folder;  // a later entry wins
+  return folder;
+}
+
+void give_autoexec(const std::string& drive_c) {
+  static const char LINES[] = "@ECHO OFF\r\n";
+  int fd = open((drive_c + "/autoexec.bat").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  bool written = write(fd, LINES, sizeof LINES - 1) == ssize_t(sizeof LINES - 1);
+  if (close(fd) != 0 || !written) unlink((drive_c + "/autoexec.bat").c_str());
 }
 
 bool installation_needed(const std::string& diskette) {

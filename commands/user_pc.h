@@ -21,6 +21,16 @@ bool make_folders(const std::string& path);
 // The drive map of the settings in MIBO_DRIVES form ("C=/a;D=/b").
 std::string drive_map_text();
 
+// The host folder of drive C: in the drive map of the settings; "" when the
+// map has no C:.
+std::string drive_c_folder();
+
+// Gives a newly made drive C: the AUTOEXEC.BAT a DOS PC boots with, one
+// line, so that the Installer has a file to add its start lines to when the
+// user answers y. Never replaces a file; a failure is left to the Installer
+// to report.
+void give_autoexec(const std::string& drive_c);
+
 // true when c:\mibo (resolved through the DOS layer, MIBO_DRIVES already set)
 // lacks one of the eight package files, or holds a program (the Installer,
 // the loader, the Menu program) that differs from the diskette's. The loader

@@ -4,6 +4,7 @@
 // Owns `dialer_view` and `dialer_layout`.
 #include "dialer/dialer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -17,6 +18,7 @@
 #include "appcore/menu_state.h"
 #include "appcore/mouse_wait.h"
 #include "appcore/prompts.h"
+#include "appcore/write_failure.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
@@ -318,9 +320,16 @@ void edit_entry(int r) {
     memcpy(entry.name, name, sizeof entry.name);
     memcpy(entry.number, number, sizeof entry.number);
     entry.name[PHONE_TEXT_MAX] = entry.number[PHONE_TEXT_MAX] = '\0';
+    int stored = phone_book_store_sorted(view.top + r - 1, &entry);
+    if (stored < 0 && phone_book.write_error != 0) {
+      // Not written: the book on the screen is the one on disk.
+      report_write_failure(PHONE_BOOK_FILE_NAME, phone_book.write_error);
+      draw_list();
+      flush_keys();
+      return;
+    }
     slot = entry;
-    phone_book_store_entry(view.top + r - 1, &entry);
-    if (phone_book_sort() == 0) {
+    if (stored == 0) {
       view.row = view.prev_row = 1;
       view.top = int16_t(phone_book.header.count / 10 * 10);
       draw_list();
@@ -387,7 +396,10 @@ void activate_tab(int t) {
 void activate_button(int b) {
   switch (b) {
     case BUTTON_DIAL:
-      if (phone_book_sort() != 0) return;
+      if (phone_book_sort() != 0) {
+        if (phone_book.write_error != 0) report_write_failure(PHONE_BOOK_FILE_NAME, phone_book.write_error);
+        return;
+      }
       view.row = view.prev_row = 1;
       view.top = 0;
       draw_list();
@@ -530,7 +542,10 @@ void reset_view() {
 
 int phone_dialer_run() {
   reset_view();
-  if (phone_book_open() == -1) return -1;
+  if (phone_book_open() == -1) {
+    report_open_failure(PHONE_BOOK_FILE_NAME, errno);
+    return -1;
+  }
   set_layout();
   draw_window();
   draw_selection(FOCUS_LIST, Look::sunken);
@@ -542,6 +557,6 @@ int phone_dialer_run() {
     if (bios_key_peek(&waiting)) handle_key(read_key());
     if (!view.closing) handle_mouse();
   }
-  phone_book_close();
+  if (phone_book_close() != 0) report_write_failure(PHONE_BOOK_FILE_NAME, phone_book.write_error);
   return 0;
 }

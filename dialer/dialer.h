@@ -52,15 +52,17 @@ struct DialerLayout {
 extern DialerLayout dialer_layout;
 
 // Runs the dialer until the user closes it: 0, or -1 when the phone book
-// cannot be opened (nothing is drawn then).
+// cannot be opened (a box says so; the dialer's window is not drawn).
 int phone_dialer_run();
 
 // The modem on the port of the phone book's header (0 = COM1).
 // Initialises the port (1200 bit/s, 7 data bits, no parity, one stop bit) and
 // sends text a character at a time, discarding a byte the modem sent first.
-void modem_send(const char* text);
+// false, with nothing sent, when no device answers on the port.
+bool modem_send(const char* text);
 // Sends "atdt" + the number of list row (1-10) + CR, waits 10 seconds on the
-// platform's clock, then hangs up.
+// platform's clock, then hangs up. With no device on the port the message
+// line says so, and the wait is the same.
 void modem_dial(int row);
 // Sends "++++".
 void modem_hang_up();

@@ -7,6 +7,8 @@
 
 #include "dialer/dialer.h"
 #include "dialer/phone_book.h"
+#include "hangul/johab_text.h"
+#include "hangul/widgets.h"
 #include "platform/bios.h"
 
 namespace {
@@ -18,6 +20,7 @@ constexpr int SERIAL_SEND = 1;
 constexpr int SERIAL_RECEIVE = 2;
 constexpr int SERIAL_STATUS = 3;
 constexpr uint16_t LINE_DATA_READY = 0x0100;  // bit 0 of the line status (AH)
+constexpr uint16_t LINE_TIMEOUT = 0x8000;     // bit 7: no device answered
 
 // The pause after each character. One character takes 7.5 ms on the line at
 // 1200 bit/s; the pause is a little longer, so the modem never falls behind.
@@ -32,15 +35,17 @@ static_assert(4 + PHONE_TEXT_BYTES + 2 <= DIAL_COMMAND_BYTES);
 
 }  // namespace
 
-void modem_send(const char* text) {
+bool modem_send(const char* text) {
   int port = phone_book.header.port;
-  bios_serial(port, SERIAL_INIT, MODEM_PORT_SETUP);
+  // A port with no device times out on every service, its set-up first.
+  if (bios_serial(port, SERIAL_INIT, MODEM_PORT_SETUP) & LINE_TIMEOUT) return false;
   for (const char* at = text; *at != '\0'; at++) {
     // A result code or a ring the modem sent is read and dropped, one byte a character.
     if (bios_serial(port, SERIAL_STATUS, 0) & LINE_DATA_READY) bios_serial(port, SERIAL_RECEIVE, 0);
     bios_serial(port, SERIAL_SEND, uint8_t(*at));
     bios_delay_ms(MODEM_CHAR_PAUSE_MS);
   }
+  return true;
 }
 
 void modem_dial(int row) {
@@ -49,9 +54,10 @@ void modem_dial(int row) {
   // The number is sent as stored, so the modem acts on its dial modifiers ("," pauses).
   const char* number = phone_book.page[row - 1].number;
   snprintf(command, sizeof command, "atdt%.*s%c", int(strnlen(number, PHONE_TEXT_BYTES)), number, 13);
-  modem_send(command);
+  if (!modem_send(command))
+    show_message("COM%d 포트에 연결된 모뎀이 없습니다. 포트를 확인하십시오."_johab, phone_book.header.port + 1);
   bios_delay_ms(MODEM_DIAL_WAIT_MS);
   modem_hang_up();
 }
 
-void modem_hang_up() { modem_send("++++"); }
+void modem_hang_up() { modem_send("++++"); }  // a port with no device has nothing to hang up

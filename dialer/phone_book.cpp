@@ -1,11 +1,16 @@
 // The phone book file: open or create, the page of ten entries on screen,
-// storing an entry in place, the sort by name and the lookup by tab, the last
-// two over a work buffer from the far heap. Owns `phone_book`.
+// storing an entry, the sort by name and the lookup by tab, the last two over
+// a work buffer from the far heap. Each edit replaces the file whole
+// (dos_replace_file), so the disk holds the book before or after it. Owns
+// `phone_book` and the file's bytes in memory.
 #include "dialer/phone_book.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "hangul/johab_text.h"
 #include "platform/dos.h"
@@ -39,13 +44,46 @@ constexpr PhoneBookHeader FRESH_HEADER = {5, 1, 1, 0};
 
 long entry_offset(int index) { return PHONE_HEADER_SIZE + PHONE_ENTRY_SIZE * index; }
 
+// The bytes of mibophon.dat as the last whole write left them, and the same
+// with the edit in progress.
+struct PhoneBookImage {
+  std::string name;  // the full DOS name, as found at the open
+  std::vector<uint8_t> saved;
+  std::vector<uint8_t> pending;
+};
+PhoneBookImage image;
+
+// A file bigger than this is no phone book (at most 65525 bytes) but
+// something else in its place.
+constexpr long MAX_BOOK_FILE_BYTES = 16L << 20;
+
 void read_at(long offset, void* data, size_t size) {
-  if (fseek(phone_book.stream, offset, SEEK_SET) == 0) fread(data, 1, size, phone_book.stream);
+  const std::vector<uint8_t>& bytes = image.pending;
+  if (offset < 0 || size_t(offset) >= bytes.size()) return;
+  memcpy(data, bytes.data() + offset, std::min(size, bytes.size() - size_t(offset)));
 }
 
 void write_at(long offset, const void* data, size_t size) {
-  if (fseek(phone_book.stream, offset, SEEK_SET) == 0) fwrite(data, 1, size, phone_book.stream);
-  fflush(phone_book.stream);
+  std::vector<uint8_t>& bytes = image.pending;
+  if (bytes.size() < size_t(offset) + size) bytes.resize(size_t(offset) + size, 0);
+  memcpy(bytes.data() + offset, data, size);
+}
+
+// The pending bytes replace the file whole. A failed write keeps the last
+// whole book on disk and in memory; -1 with phone_book.write_error set.
+int commit_edit() {
+  if (image.pending == image.saved) return 0;  // nothing changed: no write
+  if (dos_replace_file(image.name.c_str(), image.pending.data(), image.pending.size()) == 0) {
+    image.saved = image.pending;
+    phone_book.write_error = 0;
+    return 0;
+  }
+  phone_book.write_error = errno != 0 ? errno : EIO;
+  image.pending = image.saved;
+  int16_t count = phone_book.header.count;
+  read_at(offsetof(PhoneBookHeader, count), &count, sizeof count);
+  if (count >= 0 && count <= PHONE_MAX_ENTRIES) phone_book.header.count = count;
+  return -1;
 }
 
 // A text field read from the file may lack its NUL; nothing shown or sent from
@@ -57,8 +95,7 @@ void terminate_texts(PhoneEntry* entry) {
 
 // The entries the file holds after its header, no more than the book addresses.
 int whole_entries_in_file() {
-  if (fseek(phone_book.stream, 0, SEEK_END) != 0) return 0;
-  long entries = (ftell(phone_book.stream) - PHONE_HEADER_SIZE) / PHONE_ENTRY_SIZE;
+  long entries = (long(image.pending.size()) - PHONE_HEADER_SIZE) / PHONE_ENTRY_SIZE;
   return int(std::clamp(entries, 0L, long(PHONE_MAX_ENTRIES)));
 }
 
@@ -79,6 +116,36 @@ bool name_before(const PhoneEntry& a, const PhoneEntry& b) {
   return strncmp(a.name, b.name, PHONE_TEXT_BYTES) < 0;
 }
 
+// The entries sorted by name into the pending bytes. false without memory.
+bool put_sorted() {
+  PhoneEntry* entries = read_all_entries();
+  if (entries == nullptr) return false;
+  int count = phone_book.header.count;
+  std::sort(entries, entries + count, name_before);
+  write_at(PHONE_HEADER_SIZE, entries, size_t(count) * sizeof(PhoneEntry));
+  far_free(entries);
+  return true;
+}
+
+// The entry at index into the pending bytes, with the new count when it
+// appends. false for an index past the count or a full book.
+bool put_entry(int index, const PhoneEntry* entry) {
+  int count = phone_book.header.count;
+  if (index < 0 || index > count || index >= PHONE_MAX_ENTRIES) return false;
+  PhoneEntry stored = *entry;
+  terminate_texts(&stored);
+  write_at(entry_offset(index), &stored, sizeof stored);
+  if (index == count) {
+    phone_book.header.count = int16_t(count + 1);
+    // The count goes to the file with the entry. Left for the close, a run
+    // that never gets there (killed, the power gone) leaves the file one entry
+    // past its count, and after the sort that entry is the book's last name,
+    // which the next run neither shows nor keeps from being overwritten.
+    write_at(offsetof(PhoneBookHeader, count), &phone_book.header.count, sizeof phone_book.header.count);
+  }
+  return true;
+}
+
 // The initial-consonant bits of a lead byte: signed, shifted right by 2.
 int initial_bits(char lead) { return static_cast<int8_t>(lead) >> 2; }
 
@@ -86,16 +153,26 @@ int initial_bits(char lead) { return static_cast<int8_t>(lead) >> 2; }
 
 int phone_book_open() {
   memset(phone_book.page, 0, sizeof phone_book.page);
-  phone_book.stream = nullptr;
-  if (dos_access(PHONE_BOOK_FILE_NAME) != 0) {
-    phone_book.stream = dos_fopen(PHONE_BOOK_FILE_NAME, "w+b");
-    if (phone_book.stream == nullptr) return -1;
+  phone_book.open = false;
+  phone_book.write_error = 0;
+  image.name = PHONE_BOOK_FILE_NAME;
+  dos_full_name(PHONE_BOOK_FILE_NAME, &image.name);
+  if (dos_access(image.name.c_str()) != 0) {
     phone_book.header = FRESH_HEADER;
+    image.pending.clear();
     write_at(0, &phone_book.header, sizeof phone_book.header);
-    return fileno(phone_book.stream);
+    if (dos_replace_file(image.name.c_str(), image.pending.data(), image.pending.size()) != 0) return -1;
+    image.saved = image.pending;
+    phone_book.open = true;
+    return 0;
   }
-  phone_book.stream = dos_fopen(PHONE_BOOK_FILE_NAME, "r+b");
-  if (phone_book.stream == nullptr) return -1;
+  if (dos_read_file(image.name.c_str(), &image.saved, MAX_BOOK_FILE_BYTES) != 0) return -1;
+  image.pending = image.saved;
+  // A book that cannot be written is not opened: its edits would be lost.
+  FILE* writable = dos_fopen(image.name.c_str(), "r+b");
+  if (writable == nullptr) return -1;
+  fclose(writable);
+  phone_book.open = true;
   phone_book.header = FRESH_HEADER;
   read_at(0, &phone_book.header, sizeof phone_book.header);
   // A count no book can have (damaged) would hide the entries or send the
@@ -105,14 +182,14 @@ int phone_book_open() {
   if (count < 0 || count > PHONE_MAX_ENTRIES) phone_book.header.count = int16_t(whole_entries_in_file());
   // Likewise a port the BIOS has not: the modem goes back to COM2, as in a new book.
   if (phone_book.header.port > 3) phone_book.header.port = FRESH_HEADER.port;
-  return fileno(phone_book.stream);
+  return 0;
 }
 
-void phone_book_close() {
-  if (phone_book.stream == nullptr) return;
+int phone_book_close() {
+  if (!phone_book.open) return 0;
+  phone_book.open = false;
   write_at(0, &phone_book.header, sizeof phone_book.header);
-  fclose(phone_book.stream);
-  phone_book.stream = nullptr;
+  return commit_edit();
 }
 
 void phone_book_load_page(int top) {
@@ -126,30 +203,23 @@ void phone_book_load_page(int top) {
 }
 
 int phone_book_store_entry(int index, const PhoneEntry* entry) {
-  int count = phone_book.header.count;
-  if (index < 0 || index > count || index >= PHONE_MAX_ENTRIES) return -1;
-  PhoneEntry stored = *entry;
-  terminate_texts(&stored);
-  write_at(entry_offset(index), &stored, sizeof stored);
-  if (index == count) {
-    phone_book.header.count = int16_t(count + 1);
-    // The count goes to the file with the entry. Left for the close, a run
-    // that never gets there (killed, the power gone) leaves the file one entry
-    // past its count, and after the sort that entry is the book's last name,
-    // which the next run neither shows nor keeps from being overwritten.
-    write_at(offsetof(PhoneBookHeader, count), &phone_book.header.count, sizeof phone_book.header.count);
-  }
-  return 0;
+  phone_book.write_error = 0;
+  if (!phone_book.open || !put_entry(index, entry)) return -1;
+  return commit_edit();
 }
 
 int phone_book_sort() {
-  PhoneEntry* entries = read_all_entries();
-  if (entries == nullptr) return -1;
-  int count = phone_book.header.count;
-  std::sort(entries, entries + count, name_before);
-  write_at(PHONE_HEADER_SIZE, entries, size_t(count) * sizeof(PhoneEntry));
-  far_free(entries);
-  return 0;
+  phone_book.write_error = 0;
+  if (!phone_book.open || !put_sorted()) return -1;
+  return commit_edit();
+}
+
+int phone_book_store_sorted(int index, const PhoneEntry* entry) {
+  phone_book.write_error = 0;
+  if (!phone_book.open || !put_entry(index, entry)) return -1;
+  bool sorted = put_sorted();
+  if (commit_edit() != 0) return -1;
+  return sorted ? 0 : 1;
 }
 
 int phone_book_find_initial(int tab) {

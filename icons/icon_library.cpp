@@ -42,13 +42,17 @@ void forget_library() {
 
 int open_icon_library() {
   forget_library();
-  if (dos_access(ICON_LIBRARY_NAME) != 0) return -1;
+  if (dos_access(ICON_LIBRARY_NAME) != 0) {
+    errno = ENOENT;
+    return -1;
+  }
   icon_library.file = dos_fopen(ICON_LIBRARY_NAME, "r+b");
   if (icon_library.file == nullptr) return -1;
   long length = dos_filelength(icon_library.file);
   if (length < ICON_HEADER_SIZE || fseek(icon_library.file, 0, SEEK_SET) != 0 ||
       fread(icon_library.header, 1, ICON_HEADER_SIZE, icon_library.file) != ICON_HEADER_SIZE) {
     forget_library();
+    errno = EBADMSG;  // shorter than its header
     return -1;
   }
   icon_library.width = int8_t(icon_library.header[11]);
@@ -57,6 +61,7 @@ int open_icon_library() {
   // of another size is refused like a missing one.
   if (icon_library.width != ICON_SIZE || icon_library.height != ICON_SIZE) {
     forget_library();
+    errno = EBADMSG;
     return -1;
   }
   icon_library.bytes_per_icon = uint16_t(((icon_library.width - 1) / 8 + 1) * icon_library.height * 4);
@@ -66,6 +71,7 @@ int open_icon_library() {
   icon_library.image = static_cast<IconImage*>(far_alloc(sizeof(IconImage)));
   if (icon_library.image == nullptr) {
     forget_library();
+    errno = ENOMEM;
     return -1;
   }
   memset(icon_library.image, 0, sizeof(IconImage));

@@ -15,6 +15,7 @@ mibo_nl='
 mibo_usage=64
 mibo_unavailable=69
 mibo_config=78
+mibo_ioerr=74  # a data file could not be written; the menu has said which
 
 mibo_fail() {
   printf 'mibo: %s\n' "$1" >&2
@@ -49,6 +50,7 @@ Exit status:
   1   the menu program is not there, or its screen could not start
   64  an unknown option or a wrong argument
   69  no window can be opened (no display)
+  74  a data file of the menu could not be written
   78  a bad line in the configuration file or a bad setting
   other  the status of a menu program that crashed or was killed
 MIBO_HELP
@@ -91,8 +93,9 @@ esac
 # The menu ends with 119 when the user quits, with 0 when its screen or fonts
 # could not start, and with the item's number (1 to 20) when the start of a
 # program failed: then the menu comes back. A menu that could not start, with
-# a wrong argument (64), no display (69) or a bad setting (78), has said why:
-# the loader ends with that status. Any other status is a menu that
+# a wrong argument (64), no display (69) or a bad setting (78), or one that
+# could not write a data file (74), has said why: the loader ends with that
+# status. Any other status is a menu that
 # did not end by itself (it crashed, was killed or could not be executed);
 # starting it again would fail again, for ever and past Ctrl-C, so the loader
 # ends with that status. When the menu started a program in its place, the platform makes the
@@ -122,9 +125,10 @@ while :; do
     119) exit 0 ;;
     0) exit 1 ;;
     [1-9] | 1[0-9] | 20) ;;
-    "$mibo_usage" | "$mibo_unavailable" | "$mibo_config") exit "$mibo_status" ;;
+    "$mibo_usage" | "$mibo_unavailable" | "$mibo_config" | "$mibo_ioerr") exit "$mibo_status" ;;
     *)
       printf 'mibo: the menu program %s ended abnormally (status %s).\n' "$mibo_record" "$mibo_status" >&2
       exit "$mibo_status" ;;
   esac
 done
+# mibo.com ends here

@@ -12,6 +12,7 @@
 #include "menu/item_grid.h"
 #include "appcore/menu_state.h"
 #include "appcore/prompts.h"
+#include "appcore/write_failure.h"
 
 namespace {
 
@@ -33,11 +34,12 @@ void open_group(int k, int16_t& group_selected, uint8_t& group_open) {
 void change_item(int k, int16_t& group_selected, uint8_t group_open) {
   if (group_open) {
     if (group_selected >= 1 && group_selected <= ms.group_count &&
-        item_form(&menu_file.group_items[group_selected - 1], group_selected, 0) == 0)
-      write_menu_record(k, group_selected - 1);
+        item_form(&menu_file.group_items[group_selected - 1], group_selected, 0) == 0 &&
+        write_menu_record(k, group_selected - 1) != 0)
+      report_menu_file_failure();
   } else if (k >= 1 && k <= menu_file.item_count) {
     MenuItem& item = menu_file.items[k - 1];
-    if (item_form(&item, k, item.is_group) == 0) write_menu_record(0, k - 1);
+    if (item_form(&item, k, item.is_group) == 0 && write_menu_record(0, k - 1) != 0) report_menu_file_failure();
   }
   drop_group_window();
   group_selected = ms.prev_group_selected = 1;
@@ -59,9 +61,8 @@ void delete_member() {
   for (int i = at; i < ms.group_count; ++i) menu_file.group_items[i - 1] = menu_file.group_items[i];
   menu_file.group_items[ms.group_count - 1] = MenuItem{};
   ms.group_count--;
-  write_record_block(g);
   menu_file.items[g - 1].member_count = ms.group_count;
-  write_record_block(0);
+  if (write_group_with_table(g) != 0) report_menu_file_failure();  // the member is back
   // An emptied group keeps the selection at 1, as a group with no members
   // always has it; 0 would name no member.
   if (ms.group_selected > ms.group_count) ms.group_selected = ms.group_count > 0 ? ms.group_count : 1;
@@ -74,7 +75,7 @@ void delete_member() {
 
 void delete_top_item() {
   if (menu_file.item_count <= 0) return;
-  remove_top_item(ms.selected);
+  if (remove_top_item(ms.selected) != 0) report_menu_file_failure();
   if (ms.selected > menu_file.item_count) ms.selected = ms.prev_selected = menu_file.item_count;
   redraw_top_level();
 }
@@ -139,7 +140,10 @@ void register_item(int code) {
     if (code != CMD_REGISTER || ms.group_count >= MAX_GROUP_ITEMS) return;
     if (item_form(&menu_file.group_items[ms.group_count], 0, 0) != 0) return;
     menu_file.items[ms.selected - 1].member_count = static_cast<int16_t>(ms.group_count + 1);
-    write_menu_record(ms.selected, ms.group_count);
+    if (write_menu_record(ms.selected, ms.group_count) != 0) {
+      report_menu_file_failure();  // the group is as it was
+      return;
+    }
     ms.group_count++;
     return;
   }
@@ -150,6 +154,9 @@ void register_item(int code) {
     record.is_group = 1;
     record.member_count = 0;
   }
-  write_menu_record(0, menu_file.item_count);
+  if (write_menu_record(0, menu_file.item_count) != 0) {
+    report_menu_file_failure();  // the menu is as it was
+    return;
+  }
   menu_file.item_count++;
 }

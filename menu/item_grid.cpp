@@ -94,7 +94,10 @@ int draw_desktop() {
 }
 
 int draw_back_picture() {
-  if (dos_access(BACK_PICTURE_NAME) != 0) return -1;
+  if (dos_access(BACK_PICTURE_NAME) != 0) {
+    errno = ENOENT;
+    return -1;
+  }
   FILE* file = dos_fopen(BACK_PICTURE_NAME, "rb");
   if (file == nullptr) return -1;
   uint8_t header[BACK_HEADER_SIZE] = {};
@@ -103,6 +106,7 @@ int draw_back_picture() {
   auto* buffer = static_cast<uint8_t*>(far_alloc(BACK_BUFFER_BYTES));
   if (buffer == nullptr) {
     std::fclose(file);
+    errno = ENOMEM;
     return -1;
   }
   int x = max_x / 2 - 256, y = max_y / 2 - 88;

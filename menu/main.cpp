@@ -29,7 +29,8 @@ const ProgramHelp HELP = {
     "  119 the user quit the menu\n"
     "  0   the screen or the fonts could not start\n"
     "  1-20 the start of the program of that item failed\n"
-    "  69  no window can be opened (no display)\n",
+    "  69  no window can be opened (no display)\n"
+    "  74  a data file could not be written (the message says which)\n",
     true,
 };
 

@@ -9,6 +9,7 @@
 #include "menu/item_commands.h"
 #include "menu/item_grid.h"
 #include "appcore/menu_state.h"
+#include "appcore/write_failure.h"
 #include "platform/bios.h"
 #include "platform/farheap.h"
 #include "platform/graph.h"
@@ -131,13 +132,13 @@ int move_item(int k, int member, int in_group) {
 
   selection_click();
   if (in_group) {
-    move_menu_record(ms.selected, member, result, 1);
+    if (move_menu_record(ms.selected, member, result, 1) != 0) report_menu_file_failure();
     close_group_window();
     ms.group_count = static_cast<int16_t>(open_group_window(ms.selected));
     ms.command_mode = 1;
     highlight_member(ms.group_selected, 1);  // the member selection number stays
   } else {
-    move_menu_record(0, k, result, 0);
+    if (move_menu_record(0, k, result, 0) != 0) report_menu_file_failure();
     redraw_top_level();
   }
   return 0;

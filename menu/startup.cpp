@@ -3,6 +3,7 @@
 // options, menu bar, grid, the group to reopen, the first prompt; at the end
 // the data files written back, the mouse handler restored, graphics closed,
 // then the chosen program started or exit 119. Works on menu_state.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,7 @@
 #include "menu/main_loop.h"
 #include "appcore/menu_state.h"
 #include "appcore/prompts.h"
+#include "appcore/write_failure.h"
 #include "platform/graph.h"
 
 namespace {
@@ -31,6 +33,13 @@ MenuState& ms = menu_state;
   std::fputs(second, stdout);
   std::fflush(stdout);
   std::exit(EXIT_HALTED);
+}
+
+// A data file the start cannot go without: the line on standard error, then
+// the end with the status the loader takes for a quit.
+[[noreturn]] void start_failed(const char* action, const char* file_name) {
+  say_file_problem(action, file_name, errno);
+  menu_halt(EXIT_QUIT);
 }
 
 // The group to reopen from the header: a top-level group in use, or nothing.
@@ -56,10 +65,12 @@ int menu_start() {
   if (mouse_present) mouse_install_handler(MOUSE_BUTTON_EVENTS);
   else mouse_event.condition = 0;
 
-  if (draw_desktop() != 0) menu_halt(EXIT_QUIT);
-  if (load_menu_file() != 0) menu_halt(EXIT_QUIT);
-  if (open_icon_library() != 0) menu_halt(EXIT_QUIT);
-  load_options(&ms.options);
+  if (draw_desktop() != 0) start_failed("read", BACK_PICTURE_NAME);
+  if (load_menu_file() != 0) start_failed("open", MENU_FILE_NAME);
+  if (open_icon_library() != 0) start_failed("open", ICON_LIBRARY_NAME);
+  // Options that cannot be read or written leave the defaults or the file's
+  // settings for this run, and the file as it is.
+  if (load_options(&ms.options) != 0) say_file_problem("use", OPTIONS_FILE_NAME, errno);
   // A damaged options file cannot leave the menu without a command menu.
   ms.popup_mode = ms.options.popup_mode != 0 ? 1 : 0;
   ms.bar_open = ms.options.bar_open != 0 ? 1 : 0;
@@ -102,11 +113,11 @@ void menu_shutdown() {
   close_icon_library();
   menu_file.header.reopen_group = static_cast<int16_t>(ms.group_open && ms.launch_item != 0 ? ms.selected : 0);
   menu_file.header.sound_on = ms.sound_on;
-  close_menu_file();
+  if (close_menu_file() != 0) report_menu_file_failure();
   ms.options.popup_mode = ms.popup_mode;
   ms.options.bar_open = 0;
   ms.options.frame_style = ms.frame_style;
-  save_options(&ms.options);
+  if (save_options(&ms.options) != 0 && errno != 0) report_write_failure(options_file_full_name(), errno);
   menu_halt(EXIT_QUIT);
 }
 
@@ -119,5 +130,5 @@ void menu_halt(int exit_code) {
     start_program();
     std::exit(ms.launch_item);
   }
-  std::exit(exit_code);
+  std::exit(exit_status_after_writes(exit_code));
 }

@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   size_t length = 0;
   bool control_beyond = false;
   if (!read_answer(answer, &length, &control_beyond)) {
-    // No answer at all (end of input): nothing is written.
-    std::printf("\n");
+    // No answer at all (end of input): nothing is written, and that is said.
+    std::printf("\nno program path given: mibo.com is left as it was.\n");
     return 1;
   }
   // A record the loader cannot follow is not written: mibo.com keeps the old one.

@@ -399,9 +399,14 @@ std::string default_config_text() {
 }
 
 // Makes the folders leading to path (0700, as for a user's own settings).
-void make_parent_folders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    mkdir(path.substr(0, slash).c_str(), 0700);
+// false with errno set when one is missing and cannot be made, so that the
+// message says why (a read-only home) rather than the later "no such file".
+bool make_parent_folders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && !(errno == EEXIST && is_folder(folder))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -480,7 +485,7 @@ int config_write_default(const char* path) {
   }
   struct stat info;
   if (lstat(path, &info) == 0) return 1;
-  make_parent_folders(path);
+  if (!make_parent_folders(path)) return -1;
   // Written beside it first, then linked into place, which fails rather than
   // replace a file that appeared meanwhile.
   std::string temporary = std::string(path) + ".new-XXXXXX";

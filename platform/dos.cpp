@@ -335,17 +335,42 @@ FILE* dos_fopen(const char* name, const char* mode) {
     return nullptr;
   }
   struct stat info;
-  if (stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    errno = EACCES;  // DOS opens no folder as a file
+  bool exists = stat(host.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;  // DOS opens no folder or device as a data file
     return nullptr;
   }
   // A file nobody may write is read-only, as a file with DOS's read-only
   // attribute: it is opened for reading only, by the superuser too.
-  if (!open_mode_only_reads(mode) && stat(host.c_str(), &info) == 0 && (info.st_mode & 0222) == 0) {
+  if (!open_mode_only_reads(mode) && exists && (info.st_mode & 0222) == 0) {
     errno = EACCES;
     return nullptr;
   }
-  return std::fopen(host.c_str(), mode);
+  // Opened without blocking and looked at again, so that a FIFO or device put
+  // there since the look above is refused instead of waited on.
+  int flags = std::strchr(mode, '+') != nullptr ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+  if (mode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (mode[0] == 'a') flags |= O_CREAT | O_APPEND;
+  int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (fstat(fd, &info) != 0) info.st_mode = 0;
+  if (!S_ISREG(info.st_mode)) {
+    int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = error;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, mode);
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+const char* dos_error_text(int error) {
+  if (error == EINVAL || error == ENXIO) return "not a regular file";
+  if (error == EBADMSG) return "damaged (not laid out as this file must be)";
+  if (error == ENOMEM) return "the far heap is too small";
+  return std::strerror(error);
 }
 
 long dos_filelength(FILE* file) {

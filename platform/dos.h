@@ -30,8 +30,27 @@ bool dos_drive_root(int drive, std::string* root);
 // binary or script, not a DOS program.
 bool dos_is_host_executable(const std::string& host_path);
 
-// fopen with a DOS name; always binary. nullptr as fopen fails.
+// fopen with a DOS name; always binary. nullptr as fopen fails. Only a
+// regular file is opened, at once and never blocking: a folder in its place
+// fails with EISDIR, a FIFO, device or socket with EINVAL.
 FILE* dos_fopen(const char* name, const char* mode);
+// What went wrong in a failed DOS-layer call with errno error, in words:
+// strerror's text, "not a regular file" for the EINVAL of dos_fopen, and the
+// system's own words for a damaged file (EBADMSG) and a far heap too small
+// (ENOMEM), as its readers report them.
+const char* dos_error_text(int error);
+// Replaces the whole content of file name (created when missing) with size
+// bytes of data, so that at every moment the disk holds either the old or
+// the new content: the new one is written beside the old, flushed to disk and
+// renamed over it. The file keeps its permissions; where it is a symbolic
+// link, the file the link points to is replaced, not the link. A file
+// nobody may write is not replaced (EACCES). 0, or -1 with errno set and the
+// old content in place.
+int dos_replace_file(const char* name, const void* data, size_t size);
+// The whole content of regular file name into bytes, for a writer that
+// replaces it whole later. A file longer than max_bytes is something else in
+// the data file's place (EFBIG). 0, or -1 with errno.
+int dos_read_file(const char* name, std::vector<uint8_t>* bytes, long max_bytes);
 long dos_filelength(FILE* file);
 // 0 when the file or directory exists (access(name, 0)).
 int dos_access(const char* name);

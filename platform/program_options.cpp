@@ -2,6 +2,7 @@
 // part of the help written from the table of settings. No state.
 #include "platform/program_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,14 @@
 #endif
 
 namespace {
+
+// The name the user typed: the installed name ("mibo-setup", "mibo-path")
+// when the program was started under one, so that the help and the messages
+// name a command that is there; the program's own name otherwise.
+const char* called(const char* name) {
+  const char* typed = program_invocation_short_name;
+  return std::strncmp(typed, "mibo-", 5) == 0 ? typed : name;
+}
 
 void print_settings() {
   std::printf(
@@ -28,9 +37,10 @@ void print_settings() {
 }
 
 void print_help(const ProgramHelp& help) {
-  std::printf("Usage: %s%s%s\n%s", help.name, help.usage[0] != 0 ? " " : "", help.usage, help.about);
+  const char* name = called(help.name);
+  std::printf("Usage: %s%s%s\n%s", name, help.usage[0] != 0 ? " " : "", help.usage, help.about);
   std::printf("\nOptions:\n%s", help.options != nullptr ? help.options : "");
-  std::printf("  --help       this text\n  --version    the version of %s\n", help.name);
+  std::printf("  --help       this text\n  --version    the version of %s\n", name);
   if (help.on_the_pc) print_settings();
   std::printf("\nFiles:\n%s", help.files);
   if (help.on_the_pc) {
@@ -52,7 +62,7 @@ int answer_help_or_version(const char* arg, const ProgramHelp& help) {
   if (std::strcmp(arg, "--help") == 0) {
     print_help(help);
   } else if (std::strcmp(arg, "--version") == 0) {
-    std::printf("%s (mibo) %s\n", help.name, MIBO_VERSION);
+    std::printf("%s (mibo) %s\n", called(help.name), MIBO_VERSION);
   } else {
     return -1;
   }
@@ -68,7 +78,8 @@ bool option_number(const char* name, const char* option, const char* text, long 
   return false;
 }
 
-int usage_error(const char* name, const char* what) {
+int usage_error(const char* own_name, const char* what) {
+  const char* name = called(own_name);
   std::fprintf(stderr, "%s: %s; %s --help shows the usage\n", name, what, name);
   return EXIT_USAGE;
 }

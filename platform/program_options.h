@@ -1,7 +1,8 @@
 // The options every program of the package answers: --help (usage, options,
 // settings, files and exit statuses) and --version, both ending with status
 // 0, and a one-line message with status 64 for anything else it does not know.
-// No state.
+// A program started under an installed name ("mibo-setup" for "setup") is
+// called by that name in all of them. No state.
 #pragma once
 #include "platform/config.h"
 

@@ -335,6 +335,7 @@ int x_connection_of(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
   XSetErrorHandler(on_x_error);
+  window_x_watch();
   host.x_display = info.info.x11.display;
   return ConnectionNumber(info.info.x11.display);
 }
@@ -445,6 +446,9 @@ int window_host_start(const char* program_name) {
 }
 
 void window_host_poll(bool waiting) {
+  if (window_x_lost()) return;  // nothing to show on: the program is ending
+  WindowXLanding landing;
+  if (setjmp(window_x_landing) != 0) return;  // the connection was lost in this call
   ++host.polls;
   uint64_t start_us = monotonic_ns() / 1000;
   // The program drew, or worked a while, since its last call: it is busy and
@@ -475,6 +479,9 @@ void window_host_poll(bool waiting) {
 
 void window_host_stop() {
   window_audio_close();
+  if (window_x_lost()) return;  // SDL's video end would wait on the dead connection
+  WindowXLanding landing;
+  if (setjmp(window_x_landing) != 0) return;
   if (host.picture != nullptr) SDL_FreeSurface(host.picture);
   if (host.window != nullptr) SDL_DestroyWindow(host.window);
   // The errors of a window already gone come in here, before SDL puts Xlib's

@@ -5,7 +5,23 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <csetjmp>
 #include <cstdint>
+
+// The X connection lost (window_x_lost.cpp). A window host call that makes
+// X calls starts with a landing and a setjmp on window_x_landing; the loss
+// comes back there (setjmp returns 1) with the program asked to end, and
+// from then on no X or SDL video call is made.
+extern jmp_buf window_x_landing;
+struct WindowXLanding {  // window_x_landing is live while this lives
+  WindowXLanding();
+  ~WindowXLanding();
+  WindowXLanding(const WindowXLanding&) = delete;
+  WindowXLanding& operator=(const WindowXLanding&) = delete;
+};
+// Takes over Xlib's handler of a lost connection, once the window is open.
+void window_x_watch();
+bool window_x_lost();
 
 // What a host key asks of the window itself rather than of the program.
 enum class WindowKeyAction {

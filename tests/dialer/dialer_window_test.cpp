@@ -4,7 +4,11 @@
 // port button, the limits of the book and a book that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <bitset>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -413,11 +417,57 @@ TEST_F(DialerWindow, SoundKeyTogglesTheClickSound) {
   EXPECT_EQ(run(keys("F8 F8 Esc")).sound, 0);
 }
 
-TEST_F(DialerWindow, BookThatCannotBeOpenedEndsAtOnce) {
-  std::filesystem::create_directory(drive_.path(PHONE_BOOK_FILE_NAME));
-  ViewState v = run("");
-  EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.result, -1);
+// White pixels of the message line (the bottom 18 rows).
+int message_pixels(const Screen& screen) {
+  int white = 0;
+  for (int y = 462; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) white += screen.at(x, y) == 15;
+  return white;
+}
+
+// Dialing on a port with no device says so on the message line; with a
+// modem there the line keeps the dialer's prompt.
+TEST_F(DialerWindow, DialingWithNoDeviceOnThePortIsSaid) {
+  for (bool modem_there : {false, true}) {
+    write_book({{"A", "1"}}, 0);
+    std::unique_ptr<TestModem> modem;
+    if (modem_there) modem = std::make_unique<TestModem>(0, true);
+    ViewState v = run(keys("Enter") + "snap before.png\n" + keys("Enter") + kDialWait + "snap after.png\n" +
+                          keys("Esc"),
+                      modem_there ? "" : "MIBO_COM1=");
+    ASSERT_EQ(v.result, 0) << v.err;
+    EXPECT_EQ(message_pixels(snap("before.png")) == message_pixels(snap("after.png")), modem_there)
+        << (modem_there ? "a modem" : "no device");
+  }
+}
+
+// A folder, a FIFO or a read-only file in the book's place: a box says so
+// (a key closes it) and standard error names the file, at once, without
+// waiting on the FIFO.
+TEST_F(DialerWindow, BookThatCannotBeOpenedIsSaidAndEndsTheDialer) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path&);
+    const char* reason;
+  } cases[] = {
+      {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "Is a directory"},
+      {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"read-only",
+       [](const std::filesystem::path& p) {
+         std::ofstream(p) << "\x05\x01\x01";
+         std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(drive_.path(PHONE_BOOK_FILE_NAME));
+    c.make(drive_.path(PHONE_BOOK_FILE_NAME));
+    ViewState v = run(keys("Enter"));
+    EXPECT_EQ(v.status, 0) << c.what << ": " << v.err;
+    EXPECT_EQ(v.result, -1) << c.what;
+    EXPECT_NE(v.err.find("cannot open mibophon.dat in "), std::string::npos) << c.what << ": " << v.err;
+    EXPECT_NE(v.err.find(c.reason), std::string::npos) << c.what << ": " << v.err;
+  }
 }
 
 }  // namespace

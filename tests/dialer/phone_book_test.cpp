@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,6 +195,28 @@ TEST_F(PhoneBookTest, StoringAppendsOrOverwritesAndTheCountReachesTheFileWithThe
   EXPECT_EQ(after[2], 3);
   EXPECT_EQ(after[3], 2);
   EXPECT_EQ(names_on_disk(drive_), (std::vector<std::string>{"C", "B"}));
+}
+
+// A write that fails leaves the file and the count as they were; the entry
+// stored and sorted in one write when it can be written.
+TEST_F(PhoneBookTest, AFailedWriteKeepsTheLastWholeBook) {
+  open_with({"nara", "bada"});
+  Bytes before = drive_.read(PHONE_BOOK_FILE_NAME);
+  std::filesystem::permissions(drive_.path(PHONE_BOOK_FILE_NAME), std::filesystem::perms::owner_read);
+  PhoneEntry entry{};
+  strcpy(entry.name, "gana");
+  EXPECT_EQ(phone_book_store_sorted(2, &entry), -1);
+  EXPECT_EQ(phone_book.write_error, EACCES);
+  EXPECT_EQ(int(phone_book.header.count), 2);
+  EXPECT_EQ(phone_book_sort(), -1);
+  phone_book.header.port = 3;  // the port is written at the close
+  EXPECT_EQ(phone_book_close(), -1);
+  EXPECT_EQ(drive_.read(PHONE_BOOK_FILE_NAME), before);
+  std::filesystem::permissions(drive_.path(PHONE_BOOK_FILE_NAME),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_GE(phone_book_open(), 0);
+  EXPECT_EQ(phone_book_store_sorted(2, &entry), 0);
+  EXPECT_EQ(names_on_disk(drive_), (std::vector<std::string>{"bada", "gana", "nara"}));
 }
 
 TEST_F(PhoneBookTest, StoredTextsNeverHoldMoreThanNineteenBytes) {

@@ -10,7 +10,10 @@
 #            pages read without a warning.
 #   upgrade: a changed diskette installs the programs again and keeps the
 #            user's five own files byte for byte.
-# Usage: install_test.sh BUILD_DIR VERSION start|upgrade
+#   edges:   starts a new user can run into: the Installer's question
+#            answered y on a new PC, a [drives] without C:, a home where
+#            nothing can be made.
+# Usage: install_test.sh BUILD_DIR VERSION start|upgrade|edges
 set -u
 build=$1
 version=$2
@@ -83,7 +86,7 @@ if [ "$mode" = start ]; then
   cmp -s "$base/installer.png" "$base/desktop.png" && fail "the desktop looks like the Installer's screen"
   expect "items after registering one" 1 "$(item_count "$pc/mibo.def")"
   expect "the home folder is left alone" "" "$(ls -A "$home")"
-  [ -e "$data/mibo/c/autoexec.bat" ] && fail "the answer n still wrote c:\\autoexec.bat"
+  grep -q -i mibo "$data/mibo/c/autoexec.bat" && fail "the answer n still wrote the start lines into c:\\autoexec.bat"
 
   # A later start runs the menu only, with the item of the first.
   cp "$pc/mibo.def" "$base/def-before"
@@ -123,6 +126,7 @@ if [ "$mode" = start ]; then
     -u MIBO_HOST HOME="$home4" timeout 10 "$base/elsewhere/mibo/bin/mibo" 2>&1)
   expect "status without a display ($output)" 69 $?
   case $output in *DISPLAY*) ;; *) fail "no line naming DISPLAY without a display: $output" ;; esac
+  expect "lines but the installing one without a display" 1 "$(printf '%s\n' "$output" | grep -c -v installing)"
   [ -e "$home4/.local/share/mibo/c/mibo/mibomain.ovl" ] && fail "the Installer copied without a window"
 
   # Options.
@@ -132,12 +136,78 @@ if [ "$mode" = start ]; then
     case $help in *"$part"*) ;; *) fail "--help lacks [$part]" ;; esac
   done
   expect "--version" "mibo (mibo) $version" "$("$base/elsewhere/mibo/bin/mibo" --version)"
+  # Each installed program calls itself by the name it is installed under.
+  for program in mibo-setup mibo-path mibo-png2icon mibo-png2back mibo-whf2png; do
+    installed=$base/elsewhere/mibo/bin/$program
+    expect "$program --version" "$program (mibo) $version" "$("$installed" --version)"
+    case $("$installed" --help) in "Usage: $program"*) ;; *) fail "$program --help does not name $program" ;; esac
+    expect "$program --bogus" "$program: unknown option --bogus; $program --help shows the usage" \
+      "$("$installed" --bogus 2>&1)"
+  done
   for wrong in --bogus -x extra "--help extra"; do
     # shellcheck disable=SC2086
     message=$("$base/elsewhere/mibo/bin/mibo" $wrong 2>&1 >/dev/null)
     expect "status of mibo $wrong" 64 $?
     expect "lines of the message for mibo $wrong" 1 "$(printf '%s\n' "$message" | wc -l)"
   done
+fi
+
+if [ "$mode" = edges ]; then
+  # y on a new PC: the start lines go into the AUTOEXEC.BAT the PC was made
+  # with, and nothing is said to have failed.
+  run_mibo "$prefix" "$home" "key y\nmove 320 240\n${quit}" "$data" "$config"
+  expect "status after y ($output)" 0 "$status"
+  case $output in *failure* | *"could not"*) fail "y on a new PC reported a failure: $output" ;; esac
+  expect "AUTOEXEC.BAT after y" "@ECHO OFF|cd\\mibo|mibo|" \
+    "$(tr -d '\032' < "$data/mibo/c/autoexec.bat" | tr '\r\n' '||' | sed 's/||/|/g')"
+
+  # A [drives] without C: has nowhere to install into: one line, 78.
+  home2=$base/home2
+  mkdir -p "$home2/.config/mibo"
+  printf '[drives]\nD = ~\n' > "$home2/.config/mibo/mibo.conf"
+  run_mibo "$prefix" "$home2" "" "" ""
+  expect "status with no drive C: ($output)" 78 "$status"
+  expect "lines said with no drive C:" 1 "$(printf '%s\n' "$output" | wc -l)"
+  case $output in *"$home2/.config/mibo/mibo.conf have no C:"*) ;; *) fail "the message does not name the file without C: [$output]" ;; esac
+  [ -e "$home2/.local/share/mibo" ] && fail "a map without C: still made the PC"
+
+  # Neither the settings' folder nor the PC's can be made (links to nowhere
+  # stand in their way, as a read-only home does for a user who is not
+  # root): the one line that stops the start, status 1.
+  home3=$base/home3
+  mkdir -p "$home3"
+  ln -s "$base/nowhere" "$home3/.config"
+  ln -s "$base/nowhere" "$home3/.local"
+  run_mibo "$prefix" "$home3" "" "" ""
+  expect "status when the PC cannot be made ($output)" 1 "$status"
+  expect "lines said when the PC cannot be made" 1 "$(printf '%s\n' "$output" | wc -l)"
+  case $output in "mibo: cannot make $home3/.local/share/mibo/c: "*) ;; *) fail "unclear message: [$output]" ;; esac
+
+  # A MIBO_DRIVES with a folder relative to where mibo was started: the
+  # Installer and the loader, which run elsewhere, find the same C:.
+  mkdir -p "$base/here/pc" "$base/home5"
+  printf "key n\nmove 320 240\n${quit}" > "$base/script.txt"
+  rm -f "$base/script.txt.pos"
+  output=$(cd "$base/here" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u MIBO_CONFIG HOME="$base/home5" \
+    MIBO_DRIVES="C=pc;Z=/" MIBO_HOST=script MIBO_SCRIPT="$base/script.txt" "$prefix/bin/mibo" 2>&1)
+  expect "status with a relative drive C: ($output)" 0 $?
+  [ -f "$base/here/pc/mibo/mibomain.ovl" ] || fail "nothing installed into the relative drive C:"
+  # So is a relative MIBO_CONFIG: the file there is read, and its map holds
+  # for the menu too (no word of a file that cannot be written).
+  printf '[drives]\nC = %s\n' "$base/here/pc" > "$base/here/own.conf"
+  printf "move 320 240\n${quit}" > "$base/script.txt"
+  output=$(cd "$base/here" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u MIBO_DRIVES HOME="$base/home5" \
+    MIBO_CONFIG=own.conf MIBO_HOST=script MIBO_SCRIPT="$base/script.txt" "$prefix/bin/mibo" 2>&1)
+  expect "status with a relative MIBO_CONFIG" 0 $?
+  expect "said with a relative MIBO_CONFIG" "" "$output"
+
+  # No home folder, the PC in XDG_DATA_HOME: nowhere for mibo.conf, and no
+  # word of it; the menu starts.
+  output=$(printf 'key n\nkey Esc\nkey y\n' > "$base/script.txt" && rm -f "$base/script.txt.pos" &&
+    env -i PATH="$PATH" XDG_DATA_HOME="$base/data4" MIBO_HOST=script MIBO_SCRIPT="$base/script.txt" \
+      "$prefix/bin/mibo" 2>&1 >/dev/null)
+  expect "status without a home folder" 0 $?
+  expect "said without a home folder" "" "$output"
 fi
 
 if [ "$mode" = upgrade ]; then

@@ -45,6 +45,10 @@ for line in "Name=미보" "Name[en]=mibo" "Exec=mibo" "Icon=mibo" "StartupWMClas
 done
 grep -q "^Comment=" "$desktop" && grep -q "^Comment\[ko\]=" "$desktop" || fail "mibo.desktop lacks a Korean and an English comment"
 grep -q "^Categories=.*;$" "$desktop" || fail "mibo.desktop has no Categories"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  problems=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $problems"
+  [ -z "$problems" ] || fail "desktop-file-validate has hints: $problems"
+fi
 for size in 48 64 128; do
   # The PNG header: the width and the height as 32-bit words at byte 16.
   dimensions=$(od -An -tu1 -j16 -N8 "$root/usr/share/icons/hicolor/${size}x$size/apps/mibo.png" |

@@ -91,8 +91,8 @@ done
 # A menu whose host could not start (no window) would fail in every run: the
 # loader stops with its status instead of starting it for ever, also when
 # the menu says so only by a status of sysexits.h (usage, no display, a bad
-# setting).
-for stop in h1 64 69 78; do
+# setting), or a data file it could not write (74).
+for stop in h1 64 69 74 78; do
   run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "4 $stop 119"
   expect "stops after status $stop" 2 "$runs"
   expect "status after $stop" "${stop#h}" "$status"
@@ -176,6 +176,19 @@ set_path "$base/c/MIBO" 'q:\mibo' || fail "mibopath with drive q:"
 run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
 [ "$status" -ne 0 ] || fail "unmapped drive gave status 0"
 case $message in *'drive Q:'*) ;; *) fail "unmapped drive message: [$message]" ;; esac
+
+# A loader cut short (a copy that did not finish, a full disk): anywhere in
+# its record or body, even at a line end, it runs no menu and says so.
+size=$(wc -c <"$loader")
+loop_at=$(grep -b -o '^while :; do' "$loader" | head -n 1 | cut -d: -f1)
+for cut in 430 600 "$loop_at" $((size - 2)); do
+  head -c "$cut" "$loader" >"$base/c/MIBO/mibo.com"
+  set_path "$base/c/MIBO" 'c:\mibo' 2>/dev/null
+  run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
+  expect "cut at $cut: no run" 0 "$runs"
+  expect "cut at $cut: status" 1 "$status"
+  case $message in *"mibo.com is damaged"*) ;; *) fail "cut at $cut: message [$message]" ;; esac
+done
 
 [ "$failures" -eq 0 ] && echo "loader: all checks passed"
 [ "$failures" -eq 0 ]

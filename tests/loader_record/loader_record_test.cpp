@@ -147,12 +147,14 @@ TEST_F(LoaderRecord, RefusalsLeaveTheLoaderUntouched) {
   EXPECT_EQ(read_file(loader), sample_loader());
 }
 
+// A device in the loader's place (here one whose writes always fail) is no
+// loader: it is refused at the open and never reported written.
 TEST_F(LoaderRecord, RecordThatCannotBeWrittenIsNotReportedWritten) {
   fs::remove(loader);
   fs::create_symlink("/dev/full", loader);
   std::string buffer, printed;
   EXPECT_EQ(write_record("c:\\mibo", &buffer, &printed), -1);
-  EXPECT_EQ(printed, "file write failure.\n");
+  EXPECT_EQ(printed, "file open failure.\n");
 }
 
 // The block the installation at c:\mibo appends.

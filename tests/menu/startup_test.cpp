@@ -1,6 +1,10 @@
 // Start-up failures of the Menu program and what it leaves behind: a missing
 // background picture, an adapter without graphics, no memory for the font
 // buffers; and the state written back at a quit.
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "tests/menu/menu_run.h"
 
 namespace menu_test {
@@ -82,6 +86,57 @@ TEST_F(StartupTest, PresentationAndClickSoundPersistAndReservedOptionBytesSurviv
   std::vector<uint8_t> def = read_bytes(file("mibo.def"));
   EXPECT_EQ(def[2], 6);  // item count
   EXPECT_EQ(def[6], 1);  // click sound
+}
+
+// Each file the start needs, missing, unusable or not a file: the start ends
+// at once with the quit's status (the loader's protocol) and one line on
+// standard error naming the file, its folder and what is wrong.
+TEST_F(StartupTest, EachFileTheStartCannotUseIsNamedWithItsFolderAndReason) {
+  struct Case {
+    const char* file;
+    void (*spoil)(const fs::path&);
+    const char* says;
+    const char* env = "";
+  } cases[] = {
+      {"miboback.whf", [](const fs::path& p) { fs::remove(p); }, "cannot read miboback.whf in %: No such file"},
+      {"miboback.whf", [](const fs::path& p) { fs::remove(p), fs::create_directory(p); }, ": Is a directory"},
+      {"miboback.whf", [](const fs::path& p) { fs::remove(p), mkfifo(p.c_str(), 0600); }, ": not a regular file"},
+      {"mibo.def", [](const fs::path& p) { fs::permissions(p, fs::perms::owner_read); },
+       "cannot open mibo.def in %: Permission denied"},
+      {"mibo.def", [](const fs::path& p) { fs::remove(p), fs::create_symlink("gone/mibo.def", p); },
+       "cannot open mibo.def in %: a symbolic link to nothing"},
+      {"mibo.def", [](const fs::path& p) { fs::remove(p), mkfifo(p.c_str(), 0600); }, ": not a regular file"},
+      {"miboicon.whf", [](const fs::path& p) { fs::resize_file(p, 10); }, "cannot open miboicon.whf in %: damaged"},
+      {"miboicon.whf", [](const fs::path& p) { fs::permissions(p, fs::perms::none); }, ": Permission denied"},
+      // Room for the fonts but not for the picture's buffer.
+      {"miboback.whf", [](const fs::path&) {}, "cannot read miboback.whf in %: the far heap is too small",
+       "MIBO_FAR_HEAP=20000"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(drive());
+    fs::create_directory(drive());
+    write_package(3);
+    c.spoil(file(c.file));
+    RunResult r = run("# nothing is asked\n", c.env);
+    EXPECT_EQ(r.status, 119) << c.file << ": " << r.err;
+    std::string says = c.says;
+    if (size_t at = says.find('%'); at != std::string::npos) says.replace(at, 1, drive().string());
+    EXPECT_NE(r.err.find(says), std::string::npos) << c.file << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// Options that cannot be used leave the run to the defaults, said once; a
+// FIFO in their place does not hold the start up.
+TEST_F(StartupTest, OptionsInAFifoAreSaidAndTheRunGoesOn) {
+  write_package(3);
+  fs::remove(file("mibooptn.dat"));
+  ASSERT_EQ(mkfifo(file("mibooptn.dat").c_str(), 0600), 0);
+  RunResult r = run("key Esc\nkey y\n");
+  EXPECT_EQ(r.status, 119) << r.err;
+  EXPECT_NE(r.err.find("cannot use mibooptn.dat in " + drive().string() + ": not a regular file"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(fs::status(file("mibooptn.dat")).type(), fs::file_type::fifo);
 }
 
 }  // namespace

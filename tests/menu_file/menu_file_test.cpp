@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "appcore/menu_file.h"
 #include "platform/farheap.h"
 #include "tests/support/temp_drive.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -214,11 +218,52 @@ TEST_F(MenuFileTest, HeaderIsOnDiskAsSoonAsTheCountChanges) {
   EXPECT_EQ(count_on_disk(drive), 1);
 
   // A killed run: the file is read as it stands.
-  fclose(menu_file.def_stream);
-  menu_file.def_stream = nullptr;
+  menu_file.def_open = false;
   ASSERT_EQ(load_menu_file(), 0);
   EXPECT_EQ(menu_file.item_count, 1);
   EXPECT_STREQ(menu_file.items[0].title, "tools2");
+}
+
+// A write that fails (here the file made read-only under the run) leaves the
+// file as it was and the tables as the file holds them, for every kind of
+// edit, with the reason kept for the report; the next edit that can be
+// written is written whole.
+TEST_F(MenuFileTest, AFailedWriteTakesTheEditBackOnDiskAndInMemory) {
+  make_menu(4, {2});
+  read_group_block(2);
+  const MenuFile before = menu_file;
+  std::vector<uint8_t> file = drive.read(MENU_FILE_NAME);
+  fs::permissions(drive.path(MENU_FILE_NAME), fs::perms::owner_read);
+  struct Edit {
+    const char* what;
+    int (*run)();
+  } edits[] = {
+      {"register", [] { menu_file.items[4] = program_item("new"); return write_menu_record(0, 4); }},
+      {"change", [] { strcpy(menu_file.items[0].title, "changed"); return write_menu_record(0, 0); }},
+      {"member", [] {
+         menu_file.group_items[3] = program_item("m");
+         menu_file.items[1].member_count = 4;
+         return write_menu_record(2, 3);
+       }},
+      {"delete member", [] {
+         menu_file.group_items[0] = menu_file.group_items[1];
+         menu_file.items[1].member_count = 2;
+         return write_group_with_table(2);
+       }},
+      {"delete", [] { return remove_top_item(1); }},
+      {"move", [] { return move_menu_record(0, 1, 4, 0); }},
+      {"move member", [] { return move_menu_record(2, 1, 3, 1); }},
+  };
+  for (const Edit& edit : edits) {
+    EXPECT_EQ(edit.run(), -1) << edit.what;
+    EXPECT_EQ(menu_file.write_error, EACCES) << edit.what;
+    EXPECT_EQ(drive.read(MENU_FILE_NAME), file) << edit.what;
+    EXPECT_TRUE(same_tables(menu_file, before)) << edit.what;
+  }
+  fs::permissions(drive.path(MENU_FILE_NAME), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(remove_top_item(1), 0);
+  EXPECT_EQ(menu_file.write_error, 0);
+  EXPECT_EQ(count_on_disk(drive), 3);
 }
 
 TEST_F(MenuFileTest, RemovingARecordMovesLaterRecordsWithTheirBlocks) {

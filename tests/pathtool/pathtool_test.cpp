@@ -112,7 +112,7 @@ TEST_F(PathTool, RefusalsExitWithOneAndLeaveTheLoader) {
   } cases[] = {
       {"c:\\" + std::string(48, 'x') + "\n", "program path too long ...\n"},   // 51 characters
       {"c:\\" + std::string(200, 'x') + "\n", "program path too long ...\n"},  // cut at 79, still too long
-      {"", "\n"},                                                             // no answer at all
+      {"", "\nno program path given: mibo.com is left as it was.\n"},          // no answer at all
       // Records the loader could not follow.
       {"\n", NOT_FULL},
       {"\r\n", NOT_FULL},

@@ -9,7 +9,7 @@
 // (no configuration file, no MIBO_* variable). Every run must end as a run of
 // the menu ends (the user quit, or the script ran out), with nothing from the
 // sanitizers on standard error, and the files must be whole at every launch
-// and at the end.
+// and after every run, with no other file left beside them.
 //
 //   soak --seed N|random --events N --menu MIBOMAIN --loader MIBO.COM --package DIR [--keep]
 #include <fcntl.h>
@@ -222,7 +222,8 @@ void check_errors(const std::string& err, int run) {
 }
 
 // The menu's files, each a whole state: the fixed sizes, or a header and
-// whole records, the phone book's count matching its entries.
+// whole records; the menu's item count in range, the phone book's matching
+// its entries.
 void check_files_whole(const std::string& when) {
   struct Rule {
     const char* name;
@@ -234,10 +235,26 @@ void check_files_whole(const std::string& when) {
     long size = long(bytes.size());
     bool whole = rule.record == 0 ? size == rule.header : size >= rule.header && (size - rule.header) % rule.record == 0;
     if (!whole) fail(std::string(rule.name) + " is not whole " + when + ": " + std::to_string(size) + " bytes");
+    if (std::string(rule.name) == "mibo.def" && whole) {
+      MenuFileHeader header;
+      std::memcpy(&header, bytes.data(), sizeof header);
+      if (header.item_count < 0 || header.item_count > MAX_TOP_ITEMS) fail("mibo.def's item count is out of range " + when);
+    }
     if (std::string(rule.name) == "mibophon.dat" && whole) {
       int count = static_cast<unsigned char>(bytes[3]) | static_cast<unsigned char>(bytes[4]) << 8;
       if (count != (size - rule.header) / rule.record) fail("the phone book's count differs from its entries " + when);
     }
+  }
+}
+
+// Nothing but the package's files in its folder: a write that replaced a
+// file leaves no file of its own behind.
+void check_nothing_left(const std::string& when) {
+  const std::vector<std::string> package = {"mibo.com",     "mibo.def",     "miboback.whf", "miboicon.whf",
+                                            "mibomain.ovl", "mibooptn.dat", "mibophon.dat"};
+  for (const fs::directory_entry& entry : fs::directory_iterator(drive("mibo"))) {
+    std::string name = entry.path().filename().string();
+    if (std::find(package.begin(), package.end(), name) == package.end()) fail(name + " left in c:\\mibo " + when);
   }
 }
 
@@ -298,6 +315,7 @@ int main(int argc, char** argv) {
     // 0: the user quit; 3: the script ran out while the menu still ran.
     if (status != 0 && status != 3) fail("run " + std::to_string(runs) + " ended with status " + std::to_string(status));
     check_files_whole("after run " + std::to_string(runs));
+    check_nothing_left("after run " + std::to_string(runs));
   } while (fs::exists(pos) && soak_run.failures == 0 && runs < 100000);
   check_launches();
 

@@ -1,0 +1,79 @@
+#!/bin/sh
+# The X server killed under the Menu program's window: the program must end
+# in order by itself (bounded wait), write back what it keeps to the end (the
+# click sound, toggled with F8 before the kill), end with the quit's status,
+# say so on standard error and make the loader's host-end mark, so that the
+# loader does not start it again on a display that is gone.
+# Arguments: mibomain
+set -u
+menu=$1
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+menu_pid=""
+cleanup() {
+  [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill -9 "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err"
+  exit 1
+}
+
+wait_for() {  # up to ten seconds, every 50 ms
+  tries=0
+  until eval "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 200 ] && return 1
+    sleep 0.05
+  done
+}
+
+byte() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
+
+# A package: a blank background picture and an icon library of 64 x 64 icons.
+mkdir "$work/c"
+head -c 65039 /dev/zero >"$work/c/miboback.whf"
+{ head -c 11 /dev/zero; printf '\100\100'; head -c $((2 + 30 * 2048)) /dev/zero; } >"$work/c/miboicon.whf"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER
+# SDL and the desktop bus keep a few allocations to the end of the process,
+# all the more when the lost display leaves SDL's own end undone.
+LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+
+(cd "$work/c" && exec env MIBO_DRIVES="C=$work/c" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy \
+  MIBO_HOST_END_MARK="$work/host-ended" "$menu" >"$work/out" 2>"$work/err") &
+menu_pid=$!
+wait_for '[ -f "$work/c/mibo.def" ] && xdotool search --name . >/dev/null 2>&1' || fail "the menu did not start"
+sleep 0.5
+[ "$(byte "$work/c/mibo.def" 6)" = 0 ] || fail "the click sound is on before F8"
+timeout 10 xdotool key F8 || fail "xdotool key F8"
+sleep 0.5
+
+kill -9 "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+wait_for '! kill -0 "$menu_pid" 2>/dev/null' || fail "the menu did not end after the X server went"
+wait "$menu_pid"
+status=$?
+menu_pid=""
+[ "$status" = 119 ] || fail "status $status, expected the quit's 119"
+[ "$(byte "$work/c/mibo.def" 6)" = 1 ] || fail "the click sound was not written back"
+grep -q "connection to the X server was lost" "$work/err" || fail "nothing said on standard error"
+[ -e "$work/host-ended" ] || fail "no host-end mark for the loader"
+echo "PASS"
