@@ -4,6 +4,7 @@
 #include "hangul/keyboard.h"
 
 #include "platform/bios.h"
+#include "platform/pc.h"
 
 uint16_t caret_period = 0;
 
@@ -19,18 +20,12 @@ void flush_keys() {
   while (bios_key_peek(&key)) bios_key_read();
 }
 
-// Starts at a tick edge, then counts reads until the next edge. Only the low
-// 16 bits of the tick count are compared. The count stops at 65535 (the caret
-// then blinks somewhat faster than the tick) and is at least 1, so the caret
-// never toggles on every poll.
+// The platform knows how often a loop that only reads the tick count gets
+// control in one tick, so the count the PC made by watching a whole tick
+// needs no waiting here. It is at least 1, so the caret never toggles on
+// every poll.
 void calibrate_timing() {
-  uint16_t first = uint16_t(bios_ticks());
-  while (uint16_t(bios_ticks()) == first) {
-  }
-  caret_period = 0;
-  uint16_t edge = uint16_t(bios_ticks());
-  while (uint16_t(bios_ticks()) == edge)
-    if (caret_period < 0xFFFF) ++caret_period;
+  caret_period = pc_reads_per_tick();
   if (caret_period == 0) caret_period = 1;
 }
 

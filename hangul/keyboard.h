@@ -1,4 +1,4 @@
-// Keys from the BIOS keyboard, the caret timing calibrated against the BIOS
+// Keys from the BIOS keyboard, the caret timing taken from the platform's
 // tick, and the click tone. Owns caret_period.
 #pragma once
 #include <cstdint>
@@ -36,7 +36,8 @@ extern uint16_t caret_period;
 uint16_t read_key();
 // Throws away every keystroke typed ahead.
 void flush_keys();
-// Counts the tick-count reads that fit in one BIOS tick into caret_period.
+// Puts into caret_period the tick-count reads a loop counts in one BIOS tick
+// on this platform, without waiting for the tick.
 void calibrate_timing();
 // 500 Hz for 50 ms on the speaker.
 void click_sound();

@@ -109,14 +109,17 @@ mibo_folder=${mibo_path%/*}
 [ -n "$mibo_folder" ] || mibo_folder=/
 mibo_file=${mibo_path##*/}
 mibo_marks=$(mktemp -d "${TMPDIR:-/tmp}/mibo.XXXXXX") || mibo_fail "cannot make a temporary folder."
-mibo_mark=$mibo_marks/launched
-mibo_host_end=$mibo_marks/host-ended
 trap 'rm -rf "$mibo_marks"' EXIT
 trap 'exit 1' HUP TERM
 trap : INT
+# Each start of the menu gets marks of new names, so nothing has to be
+# removed (a program of its own) between a program's end and the menu.
+mibo_round=0
 while :; do
   cd "$mibo_folder" || mibo_fail "cannot change to $mibo_folder."
-  rm -f "$mibo_mark" "$mibo_host_end"
+  mibo_round=$((mibo_round + 1))
+  mibo_mark=$mibo_marks/launched.$mibo_round
+  mibo_host_end=$mibo_marks/host-ended.$mibo_round
   MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end "./$mibo_file"
   mibo_status=$?
   [ -e "$mibo_mark" ] && continue

@@ -31,6 +31,11 @@ struct BiosKeyboard {
 BiosKeyboard keyboard;
 unsigned speaker_hz = 0;  // the tone sounding, 0 for silence
 
+// The tick count at a time of day.
+uint32_t ticks_at(uint64_t time_of_day_ms) {
+  return static_cast<uint32_t>(time_of_day_ms * TIMER_HZ / (TICK_DIVISOR * 1000));
+}
+
 }  // namespace
 
 uint16_t bios_key_read() {
@@ -67,12 +72,20 @@ uint8_t bios_us_ascii(uint8_t scan, uint8_t shift_flags) {
 
 uint32_t bios_ticks() {
   pc_poll();
-  return static_cast<uint32_t>(pc_time_of_day_ms() * TIMER_HZ / (TICK_DIVISOR * 1000));
+  return ticks_at(pc_time_of_day_ms());
+}
+
+uint64_t bios_next_tick_ms() {
+  uint64_t day_ms = pc_time_of_day_ms();
+  uint64_t next = uint64_t(ticks_at(day_ms)) + 1;
+  // The first millisecond of the next tick, rounded up.
+  uint64_t edge_ms = (next * TICK_DIVISOR * 1000 + TIMER_HZ - 1) / TIMER_HZ;
+  return pc_clock_ms() + (edge_ms - day_ms);
 }
 
 void bios_delay_ms(uint32_t ms) {
-  uint64_t start_ms = pc_clock_ms();
-  while (pc_clock_ms() - start_ms < ms && !pc_end_requested()) pc_poll();
+  uint64_t end_ms = pc_clock_ms() + ms;
+  while (pc_clock_ms() < end_ms && !pc_end_requested()) pc_poll_until(end_ms);
 }
 
 void bios_sound(unsigned hz) { speaker_hz = hz; }

@@ -28,6 +28,8 @@ uint8_t bios_us_ascii(uint8_t scan, uint8_t shift_flags);
 
 // Int 1Ah service 0: ticks since midnight (about 18.2 a second).
 uint32_t bios_ticks();
+// The platform's clock (pc_clock_ms) when the tick count next changes.
+uint64_t bios_next_tick_ms();
 // Waits ms milliseconds of the platform's clock, letting the host run.
 void bios_delay_ms(uint32_t ms);
 // The speaker: a tone of hz until bios_nosound.

@@ -141,8 +141,6 @@ const std::vector<Setting> SETTINGS = {
      nullptr},
     {"MIBO_DOSBOX_CONF_PER_FOLDER", "dosbox_conf_per_folder", "on or off", "off",
      "also the dosbox.conf in a DOS program's working directory", check_flag},
-    {"MIBO_REPORT_FIRST_FRAME", nullptr, "0 or 1", "0", "stamp the first whole screen on standard error (benchmarks)",
-     check_flag},
 };
 
 std::string echo(std::string_view text) { return shown_in_message(text); }

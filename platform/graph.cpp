@@ -4,6 +4,7 @@
 // Controller registers the program set. Owns the drawing state below.
 #include "platform/graph.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -86,7 +87,7 @@ void fill_span(int y, int x1, int x2, uint32_t data, int op) {
   combine(row[first], data, in_all_planes(column_mask(first, x1, x2)), op);
   for (int a = first + 1; a < last; ++a) combine(row[a], data, 0xFFFFFFFFu, op);
   if (last > first) combine(row[last], data, in_all_planes(column_mask(last, x1, x2)), op);
-  ++vga_change_count;
+  vga_mark_changed(y, y);
 }
 
 inline void plot(int x, int y, uint32_t data, int op) {
@@ -99,7 +100,7 @@ void fill_column(int x, int y1, int y2, uint32_t data, int op) {
   if (y1 < 0) y1 = 0;
   if (y2 > screen_lines() - 1) y2 = screen_lines() - 1;
   for (int y = y1; y <= y2; ++y) plot(x, y, data, op);
-  ++vga_change_count;
+  vga_mark_changed(y1, y2);
 }
 
 // The k range (0..n) for which start + step * k lies in 0..limit - 1.
@@ -133,7 +134,7 @@ void slanted_line(int x1, int y1, int x2, int y2, uint32_t data, int op) {
     long long y = y1 + sy * (x_major ? across : along);
     if (x >= 0 && x < VGA_WIDTH && y >= 0 && y < screen_lines()) plot(int(x), int(y), data, op);
   }
-  ++vga_change_count;
+  vga_mark_changed(std::min(y1, y2), std::max(y1, y2));
 }
 
 // Masks that take eight pixels starting s (0-7) pixels into one packed word
@@ -278,7 +279,7 @@ int graph_active() { return graph.active; }
 
 void cleardevice() {
   std::memset(vga_memory, 0, sizeof vga_memory);
-  ++vga_change_count;
+  vga_mark_changed(0, VGA_MAX_LINES - 1);
 }
 
 int getmaxx() { return VGA_WIDTH - 1; }
@@ -429,5 +430,5 @@ void putimage(int left, int top, const void* image, int op) {
     uint32_t* row = vga_memory + y * VGA_BYTES_PER_LINE;
     put_row_for(op)(row, source, first, last, shift, first_mask, last_mask);
   }
-  ++vga_change_count;
+  vga_mark_changed(top, top + height - 1);
 }

@@ -133,7 +133,15 @@ void pc_stop() {
 void pc_poll() {
   switch (pc.host) {
     case Host::none: pc.idle_clock_ms++; break;
-    case Host::window: window_host_poll(false); break;
+    case Host::window: window_host_poll(false, 0); break;
+    case Host::script: script_host_poll(false); break;
+  }
+}
+
+void pc_poll_until(uint64_t clock_ms) {
+  switch (pc.host) {
+    case Host::none: pc.idle_clock_ms++; break;
+    case Host::window: window_host_poll(false, clock_ms == 0 ? 1 : clock_ms); break;
     case Host::script: script_host_poll(false); break;
   }
 }
@@ -141,9 +149,15 @@ void pc_poll() {
 void pc_poll_waiting() {
   switch (pc.host) {
     case Host::none: pc.idle_clock_ms++; break;
-    case Host::window: window_host_poll(true); break;
+    case Host::window: window_host_poll(true, 0); break;
     case Host::script: script_host_poll(true); break;
   }
+}
+
+uint16_t pc_reads_per_tick() {
+  // A tick of 54.9 ms holds 55 polls of 1 ms.
+  constexpr uint16_t READS_OF_VIRTUAL_TICK = 55 - 2;
+  return pc.host == Host::window ? window_host_reads_per_tick() : READS_OF_VIRTUAL_TICK;
 }
 
 uint64_t pc_clock_ms() {

@@ -23,6 +23,16 @@ void pc_stop();
 void pc_poll();
 // The same for a loop that is waiting for input (read_key with an empty buffer).
 void pc_poll_waiting();
+// pc_poll for a loop that waits until clock_ms on the platform's clock (a
+// delay): a host that lets the program sleep wakes it then at the latest.
+void pc_poll_until(uint64_t clock_ms);
+
+// The tick-count reads a loop that does nothing else counts while the tick
+// count holds one value, as a calibration of the caret counts them (the read
+// that finds the tick's start and the one after it not counted): 53 where each
+// read takes 1 ms of the clock (the script host, no host), and 1 on the window
+// host, which lets a loop that only polls run once a tick.
+uint16_t pc_reads_per_tick();
 
 // Milliseconds on the platform's clock: virtual under the script host.
 uint64_t pc_clock_ms();

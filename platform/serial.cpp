@@ -160,7 +160,7 @@ LineWait serial_wait(int fd, short events) {
       if (ready.revents & events) return LineWait::ready;
     }
     if (pc_end_requested()) return LineWait::timed_out;
-    pc_poll();
+    pc_poll_until(pc_clock_ms());  // the tty's own poll above is this loop's wait
     if (pc_clock_ms() - start_ms >= SERIAL_TIMEOUT_MS) return LineWait::timed_out;
   }
 }

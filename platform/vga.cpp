@@ -14,6 +14,7 @@ static_assert(std::endian::native == std::endian::little);
 
 uint32_t vga_memory[VGA_PLANE_BYTES];
 uint32_t vga_change_count = 0;
+uint32_t vga_dirty_bands = 0;
 
 // constexpr so the pixel tables below are built by the compiler.
 constexpr uint32_t vga_palette_rgb[16] = {
@@ -149,7 +150,17 @@ constexpr RgbTable rgb_bytes = make_rgb_table();
 void vga_set_mode(int lines) {
   std::memset(vga_memory, 0, sizeof vga_memory);
   reset_registers(lines == 350 ? 350 : VGA_MAX_LINES);
+  vga_mark_changed(0, VGA_MAX_LINES - 1);
+}
+
+void vga_mark_changed(int first_line, int last_line) {
   ++vga_change_count;
+  first_line = first_line < 0 ? 0 : first_line;
+  last_line = last_line >= VGA_MAX_LINES ? VGA_MAX_LINES - 1 : last_line;
+  if (first_line > last_line) return;
+  uint32_t through_last = (2u << (last_line / VGA_BAND_LINES)) - 1;
+  uint32_t before_first = (1u << (first_line / VGA_BAND_LINES)) - 1;
+  vga_dirty_bands |= through_last & ~before_first;
 }
 
 int vga_lines() { return regs.lines; }
@@ -225,6 +236,7 @@ void vga_write(uint32_t offset, uint8_t value) {
   uint32_t& word = vga_memory[offset];
   word = (word & ~derived.map_mask) | (data & derived.map_mask);
   ++vga_change_count;
+  vga_dirty_bands |= 1u << (offset / (VGA_BYTES_PER_LINE * VGA_BAND_LINES));
 }
 
 uint8_t vga_pixel(int x, int y) {
@@ -242,6 +254,7 @@ void vga_set_pixel(int x, int y, uint8_t colour) {
   uint32_t bit = (0x80u >> (x & 7)) * 0x01010101u;
   word = (word & ~bit) | (widen_planes(colour) & bit);
   ++vga_change_count;
+  vga_dirty_bands |= 1u << (y / VGA_BAND_LINES);
 }
 
 void vga_to_rgb(uint8_t* rgb) {
@@ -263,17 +276,19 @@ void vga_to_rgb(uint8_t* rgb) {
   }
 }
 
-void vga_to_xrgb(uint32_t* pixels, int pitch_pixels) {
-  for (int y = 0; y < regs.lines; ++y) {
-    const uint32_t* src = vga_memory + y * VGA_BYTES_PER_LINE;
-    uint32_t* out = pixels + ptrdiff_t(y) * pitch_pixels;
-    for (int b = 0; b < VGA_BYTES_PER_LINE; ++b) {
-      uint32_t colours = eight_colours(src[b]);
-      for (int j = 0; j < 4; ++j) {
-        uint64_t two = pairs.xrgb[(colours >> (8 * j)) & 0xFF];
-        std::memcpy(out + 2 * j, &two, sizeof two);  // little-endian: the first pixel lands first
-      }
-      out += 8;
+void vga_line_to_xrgb(int y, uint32_t* out) {
+  const uint32_t* src = vga_memory + y * VGA_BYTES_PER_LINE;
+  for (int b = 0; b < VGA_BYTES_PER_LINE; ++b) {
+    uint32_t colours = eight_colours(src[b]);
+    for (int j = 0; j < 4; ++j) {
+      uint64_t two = pairs.xrgb[(colours >> (8 * j)) & 0xFF];
+      std::memcpy(out + 2 * j, &two, sizeof two);  // little-endian: the first pixel lands first
     }
+    out += 8;
   }
 }
+
+void vga_to_xrgb(uint32_t* pixels, int pitch_pixels) {
+  for (int y = 0; y < regs.lines; ++y) vga_line_to_xrgb(y, pixels + ptrdiff_t(y) * pitch_pixels);
+}
+

@@ -49,6 +49,15 @@ void vga_set_pixel(int x, int y, uint8_t colour);
 
 // Counts every change of display memory, so hosts present only new pictures.
 extern uint32_t vga_change_count;
+// Which lines changed since a host last took them, in bands of VGA_BAND_LINES:
+// bit b for lines 16 b to 16 b + 15. A host that shows display memory clears
+// the bits it has shown.
+constexpr int VGA_BAND_LINES = 16;
+constexpr uint32_t VGA_ALL_BANDS = (1u << (VGA_MAX_LINES / VGA_BAND_LINES)) - 1;
+extern uint32_t vga_dirty_bands;
+// For code that writes vga_memory itself: counts one change of lines
+// first_line..last_line (clipped to the planes) and marks their bands.
+void vga_mark_changed(int first_line, int last_line);
 
 // The default 16-colour palette as 0xRRGGBB.
 extern const uint32_t vga_palette_rgb[16];
@@ -57,3 +66,5 @@ extern const uint32_t vga_palette_rgb[16];
 void vga_to_rgb(uint8_t* rgb);
 // The same as 32-bit 0x00RRGGBB pixels with the given row pitch in pixels.
 void vga_to_xrgb(uint32_t* pixels, int pitch_pixels);
+// One line (below the mode's lines) as 640 such pixels.
+void vga_line_to_xrgb(int y, uint32_t* pixels);

@@ -8,9 +8,13 @@
 // Each returns 0 on success, -1 with a message on standard error.
 int window_host_start(const char* program_name);
 // waiting: the program waits for input (read_key with an empty buffer).
-void window_host_poll(bool waiting);
+// wake_ms: the platform's clock at which the program must run again (a
+// delay's end), 0 for none.
+void window_host_poll(bool waiting, uint64_t wake_ms);
 void window_host_stop();
 uint64_t window_host_clock_ms();
+// What pc_reads_per_tick gives on the window host.
+uint16_t window_host_reads_per_tick();
 // Whether the window is in full screen, which Alt+Enter may have changed since
 // the start; without a window, whether MIBO_FULLSCREEN asks for full screen.
 bool window_host_fullscreen();

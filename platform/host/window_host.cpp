@@ -1,7 +1,7 @@
 // The window host: an SDL2 window showing display memory integer-scaled, the
 // host's mouse and keyboard turned into driver events and BIOS keystrokes, the
 // click tone, and sleeping while nothing happens so an idle window costs almost
-// no CPU. Owns the SDL window, its picture surface and the presenting state.
+// no CPU. Owns the SDL window and the presenting state.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -28,15 +28,16 @@ constexpr const char* WINDOW_TITLE = "미보";
 constexpr const char* WINDOW_CLASS = "mibo";
 // At most 60 pictures a second.
 constexpr uint64_t PRESENT_INTERVAL_MS = 16;
-// Nothing came in: a loop that spins on the platform sleeps this long each
-// pass, steadily, so that loops counting passes (the caret) keep their pace.
-// Each wake-up costs some 20 us of CPU, so 5 ms keeps an idle window far
-// below 1 % of a core while a key or a click still wakes it at once.
-constexpr int SPIN_SLEEP_MS = 5;
-// A loop that did this much work since its last pass is busy, not spinning.
-constexpr uint64_t BUSY_WORK_US = 500;
-// The program waits for a key: the host sleeps until an event or this long.
-constexpr int WAITING_SLEEP_MS = 100;
+// A program that got input (took a key, or an event it sees came in) is
+// answering it: this many of its next polls return at once, enough for a
+// pass that asks for the pointer's place and checks the keys before it draws.
+constexpr int POLLS_AFTER_INPUT = 4;
+// A program that keeps keys in the buffer without taking one is not reading
+// them: after this many polls it is left to sleep as if the buffer were empty.
+constexpr int POLLS_PAST_UNREAD_KEYS = 64;
+// Without an X connection (other video drivers) SDL's own wait is used,
+// which a signal may not cut short: it is woken this often to look.
+constexpr int OTHER_DRIVER_WAIT_MS = 1000;
 // While idle the X connection is watched directly, which costs one system
 // call; SDL still takes its events at least this often, for any that a reply
 // brought in without the connection becoming readable.
@@ -53,17 +54,18 @@ constexpr uint64_t SHORTEST_CLICK_POLLS = 2;
 
 struct WindowHost {
   SDL_Window* window = nullptr;
-  SDL_Surface* picture = nullptr;     // 640 x 480 RGB888, composed before each present
   WindowLayout layout;                // the picture's place in the window surface
   bool layout_changed = true;         // the surface was resized: paint the borders
   bool must_present = true;           // first frame, expose, resize
   uint32_t shown_vga_changes = 0;     // vga_change_count of the picture on screen
   uint32_t shown_cursor_changes = 0;  // mouse_driver_change_count of the picture on screen
+  SDL_Rect shown_cursor{};            // the cursor's area on screen (empty: hidden)
   uint64_t last_present_ms = 0;
-  uint64_t last_poll_end_us = 0;      // when the program got control back last time
+  uint64_t changing_since_ms = 0;     // when the picture first changed after the last present, 0: not yet
   uint32_t vga_changes_at_last_poll = 0;
-  bool report_first_frame = false;    // MIBO_REPORT_FIRST_FRAME: stamp of the first whole screen
-  bool program_waited = false;        // the program has waited for input (or spun idle) once
+  int keys_at_last_poll = 0;          // the BIOS buffer's fill as the last poll left it
+  int free_polls = 0;                 // polls that return at once before the program counts as waiting
+  int polls_keys_unread = 0;          // polls that found keys in the buffer and none taken
   bool fullscreen = false;
   bool aspect_4_3 = true;             // MIBO_ASPECT: an EGA screen's rows spread to 4:3
   bool window_manager = false;        // one runs (X: _NET_SUPPORTING_WM_CHECK on the root)
@@ -170,7 +172,9 @@ void update_window_size() {
   SDL_GetWindowSize(window, &host.window_width, &host.window_height);
 }
 
-// Handles one event; false for events of no interest (they do not count as news).
+// Handles one event; true when the program sees it (keys, buttons, a motion
+// with a button held, which a drag follows, and the window's closing). Other
+// motions and window events are the host's own: the cursor and the picture.
 bool handle_event(const SDL_Event& event) {
   int x = 0;
   int y = 0;
@@ -183,7 +187,7 @@ bool handle_event(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_RESIZED) host.layout_changed = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) window_keys_resync();
       host.must_present = true;
-      return true;
+      return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (window_key_event(event.key) == WindowKeyAction::toggle_fullscreen) toggle_fullscreen();
@@ -192,7 +196,7 @@ bool handle_event(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       picture_point(event.motion.x, event.motion.y, &x, &y);
       mouse_driver_motion(x, y);
-      return true;
+      return event.motion.state != 0;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return false;
@@ -298,26 +302,66 @@ void pump_events() {
   host.last_pump_ms = window_host_clock_ms();
 }
 
-// Sleeps until an event comes in or sleep_ms have passed. Under X the socket
-// is watched with one poll, since SDL's own wait asks the server a dozen
-// times a call, which would make an idle window cost percents of a core.
-void sleep_for_events(int sleep_ms) {
-  if (host.release_held) {  // the queue waits behind the held release
-    uint64_t wait_ms = release_wait_ms(button_of(host.held_release), window_host_clock_ms());
-    SDL_Delay(static_cast<uint32_t>(std::min<uint64_t>(wait_ms, static_cast<uint64_t>(sleep_ms))));
-    return;
+// The next event in the queue is a pointer motion with no button held:
+// the host only moves the cursor, and the program need not wake.
+bool cursor_motion_first() {
+  SDL_Event first;
+  if (SDL_PeepEvents(&first, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+  return first.type == SDL_MOUSEMOTION && first.motion.state == 0;
+}
+
+// How long to wait from now_ms for wake_ms (0: no time set), -1 for no limit.
+int wait_for_ms(uint64_t wake_ms, uint64_t now_ms) {
+  if (wake_ms == 0) return -1;
+  return wake_ms > now_ms ? static_cast<int>(std::min<uint64_t>(wake_ms - now_ms, INT32_MAX)) : 0;
+}
+
+uint64_t earlier_wake(uint64_t a_ms, uint64_t b_ms) {
+  if (a_ms == 0) return b_ms;
+  if (b_ms == 0) return a_ms;
+  return std::min(a_ms, b_ms);
+}
+
+void present_if_due();
+uint64_t present_due_at_ms();
+bool picture_changed();
+void present(uint64_t now_ms);
+
+// Sleeps until an event the program sees comes in or wake_ms (0: no time
+// set) has come. Meanwhile the host moves and presents the cursor for the
+// pointer's motions. Under X the socket is watched with one poll, since
+// SDL's own wait asks the server a dozen times a call, which would make an
+// idle window cost percents of a core.
+void sleep_for_events(uint64_t wake_ms) {
+  // The program has drawn what it had to: its picture goes out now, not
+  // when the pace of presents would allow, since nothing follows it.
+  if (picture_changed()) present(window_host_clock_ms());
+  for (;;) {
+    SDL_Event motion;
+    while (cursor_motion_first() && take_event(&motion)) handle_event(motion);
+    present_if_due();
+    uint64_t now_ms = window_host_clock_ms();
+    uint64_t until_ms = earlier_wake(wake_ms, present_due_at_ms());
+    if (host.release_held) {  // the queue waits behind the held release
+      uint64_t release_wait = release_wait_ms(button_of(host.held_release), now_ms);
+      if (release_wait == 0) return;
+      until_ms = earlier_wake(until_ms, now_ms + release_wait);
+    } else if (events_queued()) {
+      return;
+    }
+    if (pc_end_flag || (wake_ms != 0 && now_ms >= wake_ms)) return;
+    int timeout_ms = wait_for_ms(until_ms, now_ms);
+    if (host.x_connection < 0) {
+      SDL_WaitEventTimeout(nullptr, timeout_ms < 0 ? OTHER_DRIVER_WAIT_MS : timeout_ms);
+      continue;
+    }
+    if (!host.x_queue_taken || now_ms - host.last_pump_ms >= PUMP_INTERVAL_MS) {
+      pump_events();
+      if (events_queued()) continue;
+    }
+    pollfd server{host.x_connection, POLLIN, 0};
+    if (poll(&server, 1, timeout_ms) > 0) pump_events();
   }
-  if (events_queued()) return;  // left over by the last drain
-  if (host.x_connection < 0) {
-    SDL_WaitEventTimeout(nullptr, sleep_ms);
-    return;
-  }
-  if (!host.x_queue_taken || window_host_clock_ms() - host.last_pump_ms >= PUMP_INTERVAL_MS) {
-    pump_events();
-    if (events_queued()) return;
-  }
-  pollfd server{host.x_connection, POLLIN, 0};
-  if (poll(&server, 1, sleep_ms) > 0) pump_events();
 }
 
 // An X error means the window is gone (destroyed from outside, as a tool
@@ -345,46 +389,102 @@ bool picture_changed() {
          mouse_driver_change_count != host.shown_cursor_changes;
 }
 
-// The first screen the program has drawn whole is the first one presented
-// once it waits for input, or spins without drawing: that is when a user sees
-// it ready.
-void report_first_whole_screen() {
-  if (!host.report_first_frame) return;
-  host.report_first_frame = false;
-  fprintf(stderr, "first frame presented at %llu ns\n", static_cast<unsigned long long>(monotonic_ns()));
+bool same_layout(const WindowLayout& a, const WindowLayout& b) {
+  return a.scale == b.scale && a.x == b.x && a.y == b.y && a.source_rows == b.source_rows;
+}
+
+// Draws the areas that changed since the last present (runs of changed
+// bands, and the cursor where it was and where it is) and presents only them.
+void present_parts(SDL_Surface* surface, uint32_t bands, const SDL_Rect& cursor) {
+  constexpr int BANDS = VGA_MAX_LINES / VGA_BAND_LINES;
+  SDL_Rect drawn[BANDS + 2];
+  int count = 0;
+  auto draw = [&](const SDL_Rect& area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    SDL_Rect part = window_picture_draw(surface, host.layout, area);
+    if (part.w > 0 && part.h > 0) drawn[count++] = part;
+  };
+  for (int band = 0; band < BANDS;) {
+    int end = band;
+    while (end < BANDS && (bands & (1u << end)) != 0) end++;
+    if (end > band) draw(window_band_area(host.layout, band, end));
+    band = end + 1;
+  }
+  if (!SDL_RectEquals(&cursor, &host.shown_cursor)) {
+    draw(host.shown_cursor);
+    draw(cursor);
+  }
+  if (count > 0) SDL_UpdateWindowSurfaceRects(host.window, drawn, count);
 }
 
 void present(uint64_t now_ms) {
+  host.last_present_ms = now_ms;  // a surface that cannot be had is asked for again when due
+  host.changing_since_ms = 0;
   SDL_Surface* surface = SDL_GetWindowSurface(host.window);
   if (surface == nullptr) return;
   if (host.layout_changed) update_window_size();
   // The surface may be larger than the window (the full screen SDL asked
   // for and did not get); the picture is laid out in what is shown.
+  WindowLayout before = host.layout;
   host.layout = window_layout_for(std::min(surface->w, host.window_width), std::min(surface->h, host.window_height),
                                   host.aspect_4_3);
+  bool whole = host.must_present || host.layout_changed || !same_layout(before, host.layout) ||
+               !window_picture_draws_parts(surface);
+  uint32_t bands = whole ? VGA_ALL_BANDS : vga_dirty_bands;
+  vga_dirty_bands = 0;
   host.shown_vga_changes = vga_change_count;
   host.shown_cursor_changes = mouse_driver_change_count;
-  window_picture_draw(host.picture, surface, host.layout, host.layout_changed);
-  SDL_UpdateWindowSurface(host.window);
+  SDL_Rect cursor = window_cursor_area(host.layout);
+  if (whole) {
+    if (host.layout_changed) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    window_picture_draw(surface, host.layout, SDL_Rect{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT});
+    SDL_UpdateWindowSurface(host.window);
+  } else {
+    present_parts(surface, bands, cursor);
+  }
+  host.shown_cursor = cursor;
   host.x_queue_taken = false;  // events may have come in with the server's replies
-  if (host.program_waited) report_first_whole_screen();
   host.layout_changed = false;
   host.must_present = false;
-  host.last_present_ms = now_ms;
 }
 
-// How long until a changed picture may be presented: 0 when it may be now,
-// or when nothing changed.
-uint64_t present_due_in_ms() {
-  if (!picture_changed() || host.last_present_ms == 0) return 0;
-  uint64_t now_ms = window_host_clock_ms();
-  uint64_t next_ms = host.last_present_ms + PRESENT_INTERVAL_MS;
-  return now_ms >= next_ms ? 0 : next_ms - now_ms;
+// When a changed picture may be presented, 0 when nothing changed.
+uint64_t present_due_at_ms() {
+  if (!picture_changed()) return 0;
+  return host.last_present_ms == 0 ? 1 : host.last_present_ms + PRESENT_INTERVAL_MS;
 }
 
 // Presents a changed picture unless the last one was too recent.
 void present_if_due() {
-  if (picture_changed() && present_due_in_ms() == 0) present(window_host_clock_ms());
+  uint64_t due_ms = present_due_at_ms();
+  uint64_t now_ms = window_host_clock_ms();
+  if (due_ms != 0 && now_ms >= due_ms) present(now_ms);
+}
+
+// While the program is busy its picture goes out only once it has been
+// changing for a while (progress shown at the pace of presents): a screen
+// drawn in one go is presented once, whole, when the program waits.
+void present_if_busy_long() {
+  if (!picture_changed()) return;
+  uint64_t now_ms = window_host_clock_ms();
+  if (host.changing_since_ms == 0) host.changing_since_ms = now_ms;
+  if (now_ms - host.changing_since_ms >= PRESENT_INTERVAL_MS) present_if_due();
+}
+
+// Whether the program waits: it said so (read_key with an empty buffer), or
+// it polls on without having taken input or drawn since the polls that
+// followed its last input. A poll right after drawing returns at once, and
+// so do polls while keys it has not yet taken are in the buffer.
+bool program_waits(bool waiting) {
+  int keys = bios_keys_waiting();
+  if (keys < host.keys_at_last_poll) host.free_polls = POLLS_AFTER_INPUT;  // it took a key
+  host.polls_keys_unread = keys == 0 || keys < host.keys_at_last_poll ? 0 : host.polls_keys_unread + 1;
+  if (vga_change_count != host.vga_changes_at_last_poll) host.free_polls = std::max(host.free_polls, 1);
+  if (waiting) return true;
+  if (keys > 0 && host.polls_keys_unread <= POLLS_PAST_UNREAD_KEYS) return false;
+  if (host.free_polls == 0) return true;
+  host.free_polls--;
+  return false;
 }
 
 }  // namespace
@@ -418,8 +518,7 @@ int window_host_start(const char* program_name) {
   int scale = choose_scale();
   host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-  host.picture = SDL_CreateRGBSurfaceWithFormat(0, PICTURE_WIDTH, PICTURE_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
-  if (host.window == nullptr || host.picture == nullptr) {
+  if (host.window == nullptr) {
     fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
     window_host_stop();
     return -1;
@@ -428,7 +527,6 @@ int window_host_start(const char* program_name) {
   window_set_icon(host.window);
   SDL_StopTextInput();              // keys are read by position, no input method in between
   SDL_ShowCursor(SDL_DISABLE);      // the driver's cursor stands in for the host pointer
-  host.report_first_frame = setting_flag("MIBO_REPORT_FIRST_FRAME", false);
   host.window_width = PICTURE_WIDTH * scale;
   host.window_height = PICTURE_HEIGHT * scale;
   host.layout = window_layout_for(host.window_width, host.window_height, host.aspect_4_3);
@@ -440,41 +538,34 @@ int window_host_start(const char* program_name) {
   if (fullscreen == 1) toggle_fullscreen();
   host.x_queue_taken = false;
   host.release_held = false;
-  host.program_waited = false;
+  host.free_polls = 0;
+  host.polls_keys_unread = 0;
   window_keys_resync();
   return 0;
 }
 
-void window_host_poll(bool waiting) {
+void window_host_poll(bool waiting_for_input, uint64_t wake_ms) {
   if (window_x_lost()) return;  // nothing to show on: the program is ending
   WindowXLanding landing;
   if (setjmp(window_x_landing) != 0) return;  // the connection was lost in this call
   ++host.polls;
-  uint64_t start_us = monotonic_ns() / 1000;
-  // The program drew, or worked a while, since its last call: it is busy and
-  // gets control back at once. Otherwise it spins or waits on the platform.
-  bool busy =
-      start_us - host.last_poll_end_us >= BUSY_WORK_US || vga_change_count != host.vga_changes_at_last_poll;
-  if (busy) present_if_due();
-  if ((waiting || !busy) && !host.program_waited) {
-    host.program_waited = true;
-    if (!picture_changed()) report_first_whole_screen();  // already on the screen whole
-  }
-  if ((waiting || !busy) && !pc_end_flag) {
-    // Sleep until an event comes in, the sleep is over or a pending picture is
-    // due; SDL takes the server's events before it waits.
-    int sleep_ms = waiting ? WAITING_SLEEP_MS : SPIN_SLEEP_MS;
-    uint64_t due_ms = present_due_in_ms();
-    if (due_ms != 0 && due_ms < static_cast<uint64_t>(sleep_ms)) sleep_ms = static_cast<int>(due_ms);
-    sleep_for_events(sleep_ms);
+  // Keys in the buffer end any wait for input: the program is not waiting,
+  // only not reading them yet.
+  const bool waiting = waiting_for_input && bios_keys_waiting() == 0;
+  if (program_waits(waiting) && !pc_end_flag) {
+    // A loop that waits by polling (the caret counts its passes) runs once a
+    // tick; one that said it waits for input sleeps until input comes.
+    sleep_for_events(waiting ? wake_ms : earlier_wake(wake_ms, bios_next_tick_ms()));
   } else {
     pump_events();
   }
-  drain_events();
+  if (drain_events()) host.free_polls = POLLS_AFTER_INPUT;
+  // A pass that waited goes on to its key check.
+  if (waiting) host.free_polls = std::max(host.free_polls, 1);
   window_audio_follow_speaker(window_host_clock_ms());
-  present_if_due();
+  present_if_busy_long();
   host.vga_changes_at_last_poll = vga_change_count;
-  host.last_poll_end_us = monotonic_ns() / 1000;
+  host.keys_at_last_poll = bios_keys_waiting();
 }
 
 void window_host_stop() {
@@ -482,16 +573,16 @@ void window_host_stop() {
   if (window_x_lost()) return;  // SDL's video end would wait on the dead connection
   WindowXLanding landing;
   if (setjmp(window_x_landing) != 0) return;
-  if (host.picture != nullptr) SDL_FreeSurface(host.picture);
   if (host.window != nullptr) SDL_DestroyWindow(host.window);
   // The errors of a window already gone come in here, before SDL puts Xlib's
   // own handler back.
   if (host.x_display != nullptr) XSync(host.x_display, False);
   host.x_display = nullptr;
-  host.picture = nullptr;
   host.window = nullptr;
   SDL_Quit();
 }
+
+uint16_t window_host_reads_per_tick() { return 1; }
 
 uint64_t window_host_clock_ms() {
   return monotonic_ns() / 1000000u;

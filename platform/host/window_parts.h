@@ -67,9 +67,13 @@ int window_aspect_setting();
 // (the default).
 int window_fullscreen_setting();
 
-// Composes display memory and, when the driver shows it, the arrow cursor at
-// the driver's position into picture (640 x 480, SDL_PIXELFORMAT_RGB888),
-// then draws it scaled into surface. clear_borders paints the surface black
-// around the picture (after a resize).
-void window_picture_draw(SDL_Surface* picture, SDL_Surface* surface, const WindowLayout& layout,
-                         bool clear_borders);
+// Areas in shown picture pixels (640 x 480 whatever the screen's lines): the
+// rows that show the bands first_band..end_band - 1 of display memory (bits
+// as in vga_dirty_bands), and the cursor's square (empty while it is hidden).
+SDL_Rect window_band_area(const WindowLayout& layout, int first_band, int end_band);
+SDL_Rect window_cursor_area(const WindowLayout& layout);
+// Draws area of display memory as colours, scaled, into surface, the
+// driver's cursor over it, and returns the part of the surface drawn. A
+// surface of another pixel format than 32-bit RGB is drawn whole each time.
+SDL_Rect window_picture_draw(SDL_Surface* surface, const WindowLayout& layout, const SDL_Rect& area);
+bool window_picture_draws_parts(const SDL_Surface* surface);

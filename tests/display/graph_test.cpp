@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/graph.h"
@@ -269,6 +270,45 @@ TEST_F(GraphTest, DrawingOffTheScreenIsClipped) {
   EXPECT_EQ(getpixel(0, 480), 0u);
   rectangle(-10, -10, 10000, 10000);
   EXPECT_EQ(getpixel(0, 0), 0u);
+}
+
+// The window presents only the bands of lines marked changed, so every way
+// of drawing must mark each line it changed, and no band it left alone.
+TEST_F(GraphTest, DirtyBandsCoverExactlyTheLinesDrawn) {
+  static uint8_t image[4 + 20 * 4 * 2];  // 10 x 20 pixels
+  image[0] = 9;
+  image[2] = 19;
+  std::memset(image + 4, 0xFF, sizeof image - 4);
+  struct Case {
+    const char* what;
+    void (*draw)();
+    uint32_t bands;
+  };
+  const Case cases[] = {
+      {"bar over lines 20-40", [] { bar(5, 20, 300, 40); }, 0b110},
+      {"horizontal line on 479", [] { line(0, 479, 639, 479); }, 1u << 29},
+      {"vertical line 15-16", [] { line(7, 15, 7, 16); }, 0b11},
+      {"slanted line upwards", [] { line(10, 100, 600, 33); }, 0b1111100},
+      {"rectangle 50-70", [] { rectangle(100, 50, 200, 70); }, 0b11000},
+      {"pixel on 47", [] { putpixel(3, 47, 12); }, 0b100},
+      {"image clipped below", [] { putimage(0, 470, image, COPY_PUT); }, 1u << 29},
+      {"image in XOR", [] { putimage(630, 60, image, XOR_PUT); }, 0b11000},
+      {"a byte written through the ports on line 200", [] { vga_write(200 * 80 + 5, 0x0F); }, 1u << 12},
+      {"clearing", [] { cleardevice(); }, VGA_ALL_BANDS},
+  };
+  for (const Case& c : cases) {
+    paint_background();
+    std::vector<uint32_t> before = screen();
+    setcolor(15);
+    setfillstyle(SOLID_FILL, 9);
+    vga_dirty_bands = 0;
+    c.draw();
+    uint32_t changed = 0;
+    for (int a = 0; a < VGA_PLANE_BYTES; ++a)
+      if (before[a] != vga_memory[a]) changed |= 1u << (a / VGA_BYTES_PER_LINE / VGA_BAND_LINES);
+    EXPECT_EQ(changed & ~vga_dirty_bands, 0u) << c.what << ": lines changed but not marked";
+    EXPECT_EQ(vga_dirty_bands, c.bands) << c.what;
+  }
 }
 
 TEST(GraphStartTest, AdaptersAndDrivers) {

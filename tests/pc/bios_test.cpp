@@ -59,6 +59,22 @@ TEST(BiosClock, TicksFollowTheClockAndDelayWaitsOnIt) {
   EXPECT_GE(ticks, 182u);
 }
 
+// A host that lets a polling loop sleep wakes it when the tick count next
+// changes: the time given must be the first millisecond of the next tick,
+// never one before it (the loop would find the old count) nor after. Without
+// a host the clock is the time of day, at 1 ms a poll, through many phases.
+TEST(BiosClock, NextTickIsTheFirstMillisecondWithTheNextCount) {
+  auto ticks_at = [](uint64_t ms) { return ms * 1193182 / 65536 / 1000; };
+  for (int i = 0; i < 120; ++i) {
+    uint64_t now_ms = pc_time_of_day_ms();
+    uint64_t edge_ms = bios_next_tick_ms();
+    ASSERT_GT(edge_ms, now_ms);
+    EXPECT_EQ(ticks_at(edge_ms - 1), ticks_at(now_ms)) << "at " << now_ms;
+    EXPECT_EQ(ticks_at(edge_ms), ticks_at(now_ms) + 1) << "at " << now_ms;
+    pc_poll();
+  }
+}
+
 TEST(BiosSpeaker, ToneUntilNoSound) {
   bios_sound(500);
   EXPECT_EQ(bios_speaker_hz(), 500u);

@@ -148,11 +148,16 @@ stop_probe
 
 # The same under a window manager, where one is installed: it is asked for
 # full screen and gives it.
+wm_ready() {  # up to 30 s: a loaded machine starts a window manager slowly
+  for try in 1 2 3; do
+    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
+  done
+  return 1
+}
 if command -v openbox >/dev/null 2>&1; then
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start"
+  wm_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
   start_probe MIBO_SCALE=2
   before=$(geometry)
   timeout 10 xdotool key alt+Return || fail "xdotool key alt+Return under openbox"
