@@ -420,6 +420,14 @@ bool is_printable(uint16_t raw) {
   return low >= 0x20 && low <= 0x7E;
 }
 
+// Hangul input reads a printable key by its place: the keystroke with the
+// character a US keyboard types there, whatever the desktop's layout gave.
+uint16_t us_keystroke(uint16_t raw, uint8_t shift_flags) {
+  if (!is_printable(raw)) return raw;
+  const uint8_t place = bios_us_ascii(static_cast<uint8_t>(raw >> 8), shift_flags);
+  return place != 0 ? static_cast<uint16_t>((raw & 0xFF00) | place) : raw;
+}
+
 }  // namespace
 
 uint16_t read_key_caret(KeyEvent* event, int blink) {
@@ -486,7 +494,7 @@ uint16_t hangul_key(int room) {
   uint16_t value = 0;
   if (take_delivered(&value)) return value;
   for (;;) {
-    const uint16_t raw = read_key_caret(&key_event, 1);
+    uint16_t raw = read_key_caret(&key_event, 1);
     const bool printable = is_printable(raw);
     if (key_event.fresh == 1) {
       key_event.fresh = 0;
@@ -500,6 +508,8 @@ uint16_t hangul_key(int room) {
       continue;
     }
     if (h.state == HANGUL_ENGLISH) return raw;
+    raw = us_keystroke(raw, shift_flags);
+    if (printable) key_event.code = raw & 0xFF;  // what the line editor types
     if (raw == KEY_RAW_BACKSPACE) {
       if (h.state == HANGUL_IDLE) return raw;
       take_back();
@@ -550,6 +560,21 @@ void hangul_reset() {
   h.pending = 0;
   h.depth = 0;
   h.state = HANGUL_IDLE;
+}
+
+KeyJamo hangul_jamo_of_key(uint16_t keystroke, uint8_t shift_flags) {
+  KeyJamo jamo{JOHAB_FILL_INITIAL, JOHAB_FILL_MEDIAL, JOHAB_FILL_FINAL};
+  const char place = static_cast<char>(bios_us_ascii(static_cast<uint8_t>(keystroke >> 8), shift_flags));
+  if (place == 0 || (shift_flags & (BIOS_CTRL | BIOS_ALT))) return jamo;
+  const char c = apply_case_rules(place, shift_flags);
+  if (const ConsonantKey* consonant = find_key(consonant_keys, c)) {
+    jamo.initial = consonant->initial;
+    jamo.final_code = final_of_key(c);
+    if (jamo.final_code == 0) jamo.final_code = JOHAB_FILL_FINAL;
+  } else if (const VowelKey* vowel = find_key(vowel_keys, c)) {
+    jamo.medial = vowel->medial;
+  }
+  return jamo;
 }
 
 void hangul_set_mode(int english) {

@@ -85,3 +85,14 @@ void hangul_reset();
 void hangul_state_restart();
 // english 1: English input; 0: Hangul input with nothing assembled.
 void hangul_set_mode(int english);
+
+// The jamo a keystroke gives on the two-set layout, read from the key's place
+// as Hangul input reads it: a consonant as its initial code, a vowel as its
+// medial code; the fill codes where it gives none (every code a fill: the key
+// gives no jamo). final_code is the final the consonant stands for.
+struct KeyJamo {
+  uint16_t initial;
+  uint16_t medial;
+  uint16_t final_code;
+};
+KeyJamo hangul_jamo_of_key(uint16_t keystroke, uint8_t shift_flags);

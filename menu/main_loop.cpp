@@ -9,6 +9,7 @@
 #include "hangul/widgets.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"
+#include "menu/initial_jump.h"
 #include "menu/item_commands.h"
 #include "menu/item_grid.h"
 #include "menu/launch.h"
@@ -182,15 +183,31 @@ void popup_from_right_button() {
   dispatch_command(r);
 }
 
+// A key the table does not bind: a letter jumps to the next item whose title
+// begins with it, when no command is pending.
+void initial_jump(uint16_t keystroke, uint8_t shift_flags) {
+  if (command_pending(ms.command_mode) || !initial_jump_on()) return;
+  Level level = current_level();
+  const MenuItem* items = ms.group_open ? menu_file.group_items : menu_file.items;
+  const char* titles[MAX_TOP_ITEMS];
+  const int count = level.count < MAX_TOP_ITEMS ? level.count : MAX_TOP_ITEMS;
+  for (int k = 0; k < count; ++k) titles[k] = items[k].title;
+  int k = next_matching_item(titles, count, *level.selection, keystroke, shift_flags);
+  if (k == 0) return;
+  *level.selection = static_cast<int16_t>(k);
+  move_mark();
+}
+
 }  // namespace
 
-void handle_menu_key(uint16_t key) {
+bool handle_menu_key(uint16_t key) {
   for (const KeyBinding& binding : KEY_TABLE) {
     if (binding.key == key) {
       binding.action();
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void dispatch_command(int code) {
@@ -275,7 +292,8 @@ void run_event_loop() {
     }
     uint16_t waiting = 0;
     if (bios_key_peek(&waiting)) {
-      handle_menu_key(read_key());
+      // The whole keystroke: a letter's jump reads the key's place too.
+      if (!handle_menu_key(read_key())) initial_jump(waiting, bios_shift_flags());
       continue;
     }
     if (mouse_event.condition == MOUSE_LEFT_PRESSED) handle_left_press(mouse_event.x, mouse_event.y);

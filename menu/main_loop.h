@@ -20,7 +20,8 @@ void run_event_loop();
 
 // One key of the event loop, one left or right press at (x, y), one command
 // code: exposed for the tests of the key and mouse rules.
-void handle_menu_key(uint16_t key);
+// handle_menu_key is false for a key the table does not bind.
+bool handle_menu_key(uint16_t key);
 void handle_left_press(int x, int y);
 void handle_right_press(int x, int y);
 void dispatch_command(int code);

@@ -4,6 +4,7 @@
 // speaker state (the serial ports live in serial.cpp).
 #include "platform/bios.h"
 
+#include "platform/host/keys.h"
 #include "platform/pc.h"
 
 namespace {
@@ -62,6 +63,12 @@ bool bios_key_peek(uint16_t* key) {
 }
 
 uint8_t bios_shift_flags() { return keyboard.shift_flags; }
+
+uint8_t bios_us_ascii(uint8_t scan, uint8_t shift_flags) {
+  const uint8_t typing = BIOS_LEFT_SHIFT | BIOS_RIGHT_SHIFT | BIOS_CAPS_LOCK;
+  uint8_t ascii = static_cast<uint8_t>(key_table_keystroke(scan, shift_flags & typing) & 0xFF);
+  return ascii >= 0x20 && ascii <= 0x7E ? ascii : 0;
+}
 
 uint32_t bios_ticks() {
   pc_poll();

@@ -19,6 +19,12 @@ uint16_t bios_key_read();
 bool bios_key_peek(uint16_t* key);
 // Service 2.
 uint8_t bios_shift_flags();
+// The ASCII character the key with this scan code types on a US PC keyboard
+// under these shift flags (Shift and Caps Lock count; Ctrl and Alt do not), 0
+// when it types none. A keystroke carries the desktop layout's character;
+// Hangul input reads the key's place through this, so that 2-beolsik sits
+// where Korean keyboards have it whatever the layout.
+uint8_t bios_us_ascii(uint8_t scan, uint8_t shift_flags);
 
 // Int 1Ah service 0: ticks since midnight (about 18.2 a second).
 uint32_t bios_ticks();

@@ -120,6 +120,8 @@ const std::vector<Setting> SETTINGS = {
     {"MIBO_ASPECT", "aspect", "4:3 or square", "4:3", "how an EGA screen's 350 lines are shown", check_aspect},
     {"MIBO_ADAPTER", "adapter", "vga, ega, cga or hercules", "vga", "the display adapter the PC has", check_adapter},
     {"MIBO_MOUSE", "mouse", "driver or none", "driver", "whether the PC has a mouse driver", check_mouse},
+    {"MIBO_INITIAL_JUMP", "initial_jump", "on or off", "on",
+     "whether a letter on the desktop selects the next item whose title begins with it", check_flag},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
      check_far_heap},
     {"MIBO_COM1", "com1", "a device such as /dev/ttyUSB0", "nothing attached",

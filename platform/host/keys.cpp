@@ -199,6 +199,15 @@ bool key_table_from_char(char c, uint8_t* scan, bool* shifted) {
 }
 
 bool key_table_parse(const char* text, bool caps_lock, uint16_t* keystroke, uint8_t* flags) {
+  if (text[0] >= 0x20 && text[0] <= 0x7E && text[1] == '@' && text[2] != 0) {
+    // C@K: the character C, as a layout other than US types it, on the key K
+    // (with K's Shift). Only a key that types, without Ctrl or Alt.
+    if (!key_table_parse(text + 2, caps_lock, keystroke, flags)) return false;
+    uint8_t us = static_cast<uint8_t>(*keystroke & 0xFF);
+    if (us < 0x20 || us > 0x7E || (*flags & (BIOS_CTRL | BIOS_ALT))) return false;
+    *keystroke = static_cast<uint16_t>((*keystroke & 0xFF00) | static_cast<uint8_t>(text[0]));
+    return true;
+  }
   uint8_t held = 0;
   for (uint8_t prefix = take_prefix(&text); prefix != 0; prefix = take_prefix(&text)) held |= prefix;
   uint8_t scan = 0;

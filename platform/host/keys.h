@@ -35,4 +35,7 @@ bool key_table_from_char(char c, uint8_t* scan, bool* shifted);
 // or Alt- a letter's case does not matter. caps_lock is the Caps Lock state.
 // Gives the keystroke and the shift flags while the key is down (Caps Lock
 // included); false when the name is unknown or the BIOS gives no keystroke.
+// C@K is the printable character C typed on the key K names (its scan code and
+// Shift), as a desktop layout other than US gives it: "a@q" is an a on the q
+// key; K must be a key that types, without Ctrl- or Alt-.
 bool key_table_parse(const char* text, bool caps_lock, uint16_t* keystroke, uint8_t* flags);

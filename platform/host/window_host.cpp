@@ -23,6 +23,9 @@ namespace {
 
 constexpr int PICTURE_WIDTH = 640;
 constexpr int PICTURE_HEIGHT = 480;
+// Every program's window is the system's, whatever its file is called.
+constexpr const char* WINDOW_TITLE = "미보";
+constexpr const char* WINDOW_CLASS = "mibo";
 // At most 60 pictures a second.
 constexpr uint64_t PRESENT_INTERVAL_MS = 16;
 // A program that got input (took a key, or an event it sees came in) is
@@ -188,6 +191,7 @@ bool handle_event(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (window_key_event(event.key) == WindowKeyAction::toggle_fullscreen) toggle_fullscreen();
+      host.x_queue_taken = false;  // a key may have asked the X server (window_keys.cpp)
       return true;
     case SDL_MOUSEMOTION:
       picture_point(event.motion.x, event.motion.y, &x, &y);
@@ -486,6 +490,11 @@ bool program_waits(bool waiting) {
 }  // namespace
 
 int window_host_start(const char* program_name) {
+  // The class the desktop groups the window with its launcher by
+  // (StartupWMClass=mibo; the application id on Wayland); SDL reads it as it
+  // starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGTERM and SIGINT are the PC's
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -507,7 +516,7 @@ int window_host_start(const char* program_name) {
   if (aspect < 0) return -1;
   host.aspect_4_3 = aspect == 1;
   int scale = choose_scale();
-  host.window = SDL_CreateWindow(program_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
   if (host.window == nullptr) {
     fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
@@ -515,6 +524,7 @@ int window_host_start(const char* program_name) {
     return -1;
   }
   SDL_SetWindowMinimumSize(host.window, PICTURE_WIDTH, PICTURE_HEIGHT);
+  window_set_icon(host.window);
   SDL_StopTextInput();              // keys are read by position, no input method in between
   SDL_ShowCursor(SDL_DISABLE);      // the driver's cursor stands in for the host pointer
   host.window_width = PICTURE_WIDTH * scale;
@@ -524,6 +534,7 @@ int window_host_start(const char* program_name) {
   host.must_present = true;
   host.last_present_ms = 0;
   host.x_connection = x_connection_of(host.window);
+  window_keys_start(host.x_display);
   if (fullscreen == 1) toggle_fullscreen();
   host.x_queue_taken = false;
   host.release_held = false;

@@ -1,13 +1,63 @@
 // The window's keyboard: host keys by position turned into the scan codes of a
-// US PC keyboard, then into BIOS keystrokes through the key table, with the
-// shift flags the BIOS keeps (left and right Shift apart, Ctrl, Alt, Caps Lock).
-// The Hangul key (and Right Alt, where Korean keyboards put it) gives the
-// Hangul/English switch, Left Shift + Space. Owns no state beyond SDL's.
+// PC keyboard, then into BIOS keystrokes through the key table, with the shift
+// flags the BIOS keeps (left and right Shift apart, Ctrl, Alt, Caps Lock). A
+// printable key carries the character the desktop's layout gives it, as KEYB
+// gave it on the PC, read from the X key event with its modifiers. The Hangul
+// key (and Right Alt where the layout does not make it AltGr) gives the
+// Hangul/English switch, Left Shift + Space. Owns the X key event that waits
+// for its SDL key event.
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+
 #include "platform/bios.h"
 #include "platform/host/keys.h"
 #include "platform/host/window_parts.h"
 
 namespace {
+
+// What the layout gives a key, stamped into its SDL key event (whose
+// keysym.unused SDL leaves to us) as SDL queues it: the X event that came
+// just before it is the same key press with the desktop's modifiers.
+constexpr uint32_t LAYOUT_LOOKED_UP = 0x80000000u;  // an X key press was read for this key
+constexpr uint32_t LAYOUT_DEAD = 0x100;             // a dead key: it gives no keystroke
+constexpr uint32_t LAYOUT_LEVEL3 = 0x200;           // the key is the layout's AltGr
+constexpr uint32_t LAYOUT_ASCII = 0xFF;             // the ASCII it types (a control code with Ctrl), 0 for none
+
+uint32_t pending_layout = 0;  // the last X key press, for the SDL key event behind it
+Display* x_display = nullptr;  // the X connection, when SDL runs on X
+
+bool is_dead(KeySym symbol) { return symbol >= XK_dead_grave && symbol <= XK_dead_greek; }
+
+uint32_t layout_of_x_key(XKeyEvent* key) {
+  char text[8] = {};
+  KeySym symbol = NoSymbol;
+  int length = XLookupString(key, text, sizeof text, &symbol, nullptr);
+  uint32_t layout = LAYOUT_LOOKED_UP;
+  if (symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch) layout |= LAYOUT_LEVEL3;
+  if (is_dead(symbol)) layout |= LAYOUT_DEAD;
+  if (length == 1 && text[0] >= 0x01 && text[0] <= 0x7E) layout |= static_cast<uint8_t>(text[0]);
+  return layout;
+}
+
+// Runs as SDL queues each event: reads the layout from the X key press and
+// stamps it into the key event SDL makes of it next; the X events themselves
+// are not queued.
+int stamp_layout(void*, SDL_Event* event) {
+  if (event->type == SDL_SYSWMEVENT) {
+    XEvent& x = event->syswm.msg->msg.x11.event;
+    pending_layout = x.type == KeyPress ? layout_of_x_key(&x.xkey) : 0;
+    return 0;
+  }
+  if (event->type == SDL_KEYDOWN) {
+    event->key.keysym.unused = pending_layout;
+    pending_layout = 0;
+  }
+  return 1;
+}
 
 // The Hangul/English switch, as a US keyboard types it: Left Shift + Space.
 constexpr uint16_t HANGUL_SWITCH_KEYSTROKE = 0x3920;
@@ -161,8 +211,51 @@ uint8_t shift_flags_from(uint16_t modifiers) {
   return flags;
 }
 
-bool is_hangul_key(SDL_Scancode host) {
-  return host == SDL_SCANCODE_LANG1 || host == SDL_SCANCODE_RALT;
+// The input method keeps the X event of a dead key and of the key after it
+// (to compose the two), and SDL then sends the key without one: its symbol
+// is looked up by its key code, which is the PC scan code + 8 on X's
+// keyboards, at the level Shift and AltGr choose, Caps Lock inverting a
+// letter's case.
+uint32_t layout_of_kept_key(uint8_t scan, uint16_t modifiers) {
+  XkbStateRec state;
+  if (x_display == nullptr || scan == 0 || XkbGetState(x_display, XkbUseCoreKbd, &state) != Success) return 0;
+  int level = (modifiers & KMOD_SHIFT) ? 1 : 0;
+  if (modifiers & (KMOD_RALT | KMOD_MODE)) level += 2;
+  KeySym symbol = XkbKeycodeToKeysym(x_display, static_cast<KeyCode>(scan + 8), state.group, level);
+  if (is_dead(symbol)) return LAYOUT_LOOKED_UP | LAYOUT_DEAD;
+  if (symbol < 0x20 || symbol > 0x7E) return LAYOUT_LOOKED_UP;
+  int c = static_cast<int>(symbol);
+  if ((modifiers & KMOD_CAPS) && std::isalpha(c)) c = std::islower(c) ? std::toupper(c) : std::tolower(c);
+  return LAYOUT_LOOKED_UP | static_cast<uint32_t>(c);
+}
+
+// Right Alt switches too where Korean keyboards put the Hangul key, unless
+// the layout types with it (AltGr).
+bool is_hangul_key(SDL_Scancode host, uint32_t layout) {
+  return host == SDL_SCANCODE_LANG1 || (host == SDL_SCANCODE_RALT && !(layout & LAYOUT_LEVEL3));
+}
+
+// The keystroke of the key at this scan code: the US keyboard's, with the
+// layout's character where the key types printable ASCII on both. Alt keeps
+// the US keystroke, whose scan code names the key; Ctrl with a letter gives
+// the control code of the letter the layout has there (Ctrl-Y where the Y
+// is), as KEYB gave it. A key whose character is not ASCII (é, a Cyrillic
+// letter) types the US one; a dead key gives none.
+uint16_t layout_keystroke(uint8_t scan, uint8_t flags, uint32_t layout) {
+  uint16_t us = key_table_keystroke(scan, flags);
+  if (!(layout & LAYOUT_LOOKED_UP) || (flags & BIOS_ALT)) return us;
+  uint8_t ascii = static_cast<uint8_t>(layout & LAYOUT_ASCII);
+  uint8_t us_ascii = static_cast<uint8_t>(us & 0xFF);
+  if (flags & BIOS_CTRL) {
+    uint8_t letter = static_cast<uint8_t>(key_table_keystroke(scan, 0) & 0xFF);
+    bool letters = letter >= 'a' && letter <= 'z' && ascii >= 0x01 && ascii <= 0x1A;
+    return letters ? static_cast<uint16_t>(scan << 8 | ascii) : us;
+  }
+  if (layout & LAYOUT_DEAD) return 0;
+  // A key the US keyboard lacks (the ISO key beside the left Shift) types too.
+  bool types = us == 0 || (us_ascii >= 0x20 && us_ascii <= 0x7E);
+  if (ascii < 0x20 || !types) return us;
+  return static_cast<uint16_t>(scan << 8 | ascii);
 }
 
 // The keystroke of a keypad digit under Num Lock, 0 for any other key.
@@ -185,7 +278,9 @@ WindowKeyAction window_key_event(const SDL_KeyboardEvent& event) {
   if (event.type != SDL_KEYDOWN) return WindowKeyAction::none;
 
   if (host == SDL_SCANCODE_RETURN && (flags & BIOS_ALT)) return WindowKeyAction::toggle_fullscreen;
-  if (is_hangul_key(host)) {
+  uint32_t layout = event.keysym.unused;
+  if (layout == 0) layout = layout_of_kept_key(pc_scan_code(host), event.keysym.mod);
+  if (is_hangul_key(host, layout)) {
     // One switch a press: holding the key does not flip the mode back and forth.
     if (!event.repeat) bios_key_push(HANGUL_SWITCH_KEYSTROKE, flags | BIOS_LEFT_SHIFT);
     return WindowKeyAction::none;
@@ -193,11 +288,18 @@ WindowKeyAction window_key_event(const SDL_KeyboardEvent& event) {
   uint16_t keystroke = keypad_digit_keystroke(host, event.keysym.mod);
   if (keystroke == 0) {
     uint8_t scan = pc_scan_code(host);
-    if (scan != 0) keystroke = key_table_keystroke(scan, flags);
+    if (scan != 0) keystroke = layout_keystroke(scan, flags, layout);
   }
   // Held keys repeat as the keyboard's typematic repeat does.
   if (keystroke != 0) bios_key_push(keystroke, flags);
   return WindowKeyAction::none;
+}
+
+void window_keys_start(Display* x) {
+  x_display = x;
+  if (x == nullptr) return;  // other desktops: keys as a US keyboard gives them
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_SetEventFilter(stamp_layout, nullptr);
 }
 
 void window_keys_resync() {

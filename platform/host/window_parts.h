@@ -3,6 +3,7 @@
 // driver's cursor (window_picture.cpp), driven by window_host.cpp.
 #pragma once
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <csetjmp>
 #include <cstdint>
@@ -30,8 +31,14 @@ enum class WindowKeyAction {
 
 // Turns one host key event into BIOS keystrokes and shift flags.
 WindowKeyAction window_key_event(const SDL_KeyboardEvent& event);
+// Reads the desktop layout's characters from the X key events (x: SDL's X
+// connection); without X (nullptr), keys give what a US keyboard gives.
+void window_keys_start(Display* x);
 // Puts the shift flags to what SDL knows now (after the window regains focus).
 void window_keys_resync();
+
+// Gives the window the package's icon.
+void window_set_icon(SDL_Window* window);
 
 // Follows the speaker: a square wave while bios_speaker_hz() is not 0. Opens the
 // audio device at the first tone; without one the tone is silently skipped.

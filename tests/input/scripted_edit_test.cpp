@@ -98,6 +98,23 @@ TEST_F(ScriptedEdit, BlinkingCaretLeavesNoTrace) {
   }
 }
 
+// On a layout other than US, Hangul input reads each key by its place, the
+// US character there with its Shift; English input takes what the layout typed.
+TEST_F(ScriptedEdit, HangulReadsTheKeysPlaceAndEnglishTheLayoutsCharacter) {
+  caret_period = 5;
+  // AZERTY: a on the q key (ㅂ), q on the a key (ㅁ), & on the 1 key.
+  EXPECT_EQ(edit_scripted("key a@q\nkey k\nkey q@a\nkey &@1\nkey LShift-Space\nkey a@q\nkey &@1\n"
+                          "key Q@Shift-q\nkey Enter\n",
+                          ""),
+            13);
+  EXPECT_STREQ(buffer, "밤1a&Q"_johab);
+  // Shift stays a key's own: Shift on the place of q is ㅃ, whatever it typed.
+  TearDown();
+  SetUp();
+  EXPECT_EQ(edit_scripted("key A@Shift-q\nkey k\nkey Enter\n", ""), 13);
+  EXPECT_STREQ(buffer, "빠"_johab);
+}
+
 TEST_F(ScriptedEdit, ClickWhileASyllableIsAssembledCancels) {
   caret_period = 5;
   EXPECT_EQ(edit_scripted("type rk\nwait 50\nclick left 300 300\n", "A"), 27);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "hangul/johab_text.h"
 #include "tests/menu/menu_run.h"
 
 namespace menu_test {
@@ -43,15 +44,18 @@ class EventLoopTest : public MenuRun {
   // Runs before, the steps with a snapshot after each, then closes the group
   // when one is open and quits.
   template <typename Marked>
-  void check_marks(const std::vector<Step>& steps, const std::string& before, bool in_group, Marked marked) {
+  void check_marks(const std::vector<Step>& steps, const std::string& before, bool in_group, Marked marked,
+                   const std::string& env = "", const std::string& program = MIBOMAIN) {
     std::ostringstream script;
     script << before;
     for (size_t i = 0; i < steps.size(); ++i) script << "key " << steps[i].key << "\nsnap m" << i << ".png\n";
     script << (in_group ? "key Esc\n" : "") << "key Esc\nkey y\n";
-    RunResult r = run(script.str());
+    RunResult r = run(script.str(), env, program);
     EXPECT_EQ(r.status, 119) << r.err;
     for (size_t i = 0; i < steps.size(); ++i) {
-      Screen s = snap("m" + std::to_string(i) + ".png");
+      std::string name = "m";  // appended, not concatenated: GCC 12 warns wrongly on the sum in Release
+      name += std::to_string(i) + ".png";
+      Screen s = snap(name);
       ASSERT_TRUE(s.valid()) << i;
       EXPECT_EQ(marked(s), std::vector<int>{steps[i].expected}) << "step " << i << " key " << steps[i].key;
     }
@@ -264,6 +268,113 @@ TEST_F(EventLoopTest, TheGroupRecordedInTheHeaderReopensAndAQuitForgetsIt) {
   EXPECT_EQ(snap("closed.png").at(box_x(1) + 5, box_y(1)), 15);
   EXPECT_EQ(snap("closed.png").at(box_x(2) + 5, box_y(2)), 8);
   EXPECT_EQ(read_bytes(file("mibo.def"))[4], 0);
+}
+
+// ---- initial jump: a letter selects the next item by its title's first sound or letter ----
+
+class InitialJumpTest : public EventLoopTest {
+ protected:
+  void SetUp() override {
+    EventLoopTest::SetUp();
+    write_back_picture();
+    write_icon_library(30);
+    write_options(1, 3);
+  }
+  void write_titles(const std::vector<const char*>& titles) {
+    std::vector<MenuItem> items;
+    for (const char* title : titles) items.push_back(program_item(title, int(items.size()) + 1));
+    write_menu_def(items);
+  }
+  // Titles beginning with 가 까 나 한 하, a lone ㅎ, Apple in both cases and
+  // one that only a Latin letter reaches; item 1 is selected at start.
+  void write_mixed_menu() {
+    write_titles({"Apple", "가방"_johab, "한글"_johab, "까치"_johab, "나무"_johab, "ㅎ"_johab, "apple",
+                  "하늘"_johab, "nano"});
+  }
+  static std::vector<int> marked9(const Screen& s) { return marked_boxes(s, 9); }
+};
+
+const std::vector<Step> MIXED_STEPS = {
+    {"g", 3},       // 한글: ㅎ from the g key
+    {"g", 6},       // the lone ㅎ
+    {"g", 8},       // 하늘
+    {"g", 3},       // past the last ㅎ item back to the first
+    {"G", 6},       // Shift gives no other jamo on g
+    {"r", 2},       // ㄱ: 가방, not 까치
+    {"R", 4},       // ㄲ: 까치
+    {"R", 4},       // the only ㄲ item stays selected
+    {"s", 5},       // ㄴ
+    {"a", 7},       // no ㅁ title: the Latin a, either case
+    {"A", 1},       // and on around to Apple
+    {"x", 1},       // ㅌ and x: no title
+    {"k", 1},       // a vowel key: no title begins with ㅏ or k
+    {"Alt-G", 1},   // Alt and Ctrl combinations are not letters
+    {"Ctrl-G", 1},
+    {"1", 1},       // nor digits
+    {"n", 9},       // ㅜ: no title, but nano by its letter
+    {"a@q", 1},     // another layout's a on the q key: ㅂ by its place, a by its letter
+    {"a@r", 2},     // ㄱ by its place comes first
+    {"q@a", 2},     // ㅁ and q: no title
+};
+
+TEST_F(InitialJumpTest, ALetterSelectsTheNextItemByItsFirstSoundOrLetter) {
+  write_mixed_menu();
+  check_marks(MIXED_STEPS, "", false, marked9);
+}
+
+TEST_F(InitialJumpTest, TheMenuKeyOfFlag1AndTheQuitQuestionKeepTheirLetters) {
+  write_mixed_menu();
+  // Flag 1 at '0': the letters jump as with the shipped block, Alt-M is the
+  // menu key and the m key is only a letter.
+  check_marks(MIXED_STEPS, "", false, marked9, "", patched_program('0'));
+  RunResult r = run("move 320 240\nkey Alt-M\nsnap menu.png\nkey Esc\nkey Esc\nkey y\n", "", patched_program('0'));
+  EXPECT_EQ(r.status, 119) << r.err;
+  EXPECT_TRUE(popup_shown_at(snap("menu.png"), 320, 240));
+  // The quit question's n answers it; it selects no item.
+  check_marks({{"Esc", 1}, {"n", 1}, {"n", 9}}, "", false, marked9);
+}
+
+TEST_F(InitialJumpTest, EveryConsonantKeyWithAndWithoutShiftFindsItsSyllable) {
+  // One title for each of the 19 initials in the layout's order, then a Latin one.
+  write_titles({"가"_johab, "까"_johab, "나"_johab, "다"_johab, "따"_johab, "라"_johab, "마"_johab, "바"_johab,
+                "빠"_johab, "사"_johab, "싸"_johab, "아"_johab, "자"_johab, "짜"_johab, "차"_johab, "카"_johab,
+                "타"_johab, "파"_johab, "하"_johab, "Kiwi"});
+  check_marks({{"s", 3},  {"r", 1},  {"R", 2},  {"e", 4},  {"E", 5},  {"f", 6},  {"a", 7},  {"q", 8},
+               {"Q", 9},  {"t", 10}, {"T", 11}, {"d", 12}, {"w", 13}, {"W", 14}, {"c", 15}, {"z", 16},
+               {"x", 17}, {"v", 18}, {"g", 19}, {"k", 20}, {"S", 3},  {"G", 19}, {"A", 7},  {"K", 20},
+               {"F", 6},  {"V", 18}},
+              "", false, [](const Screen& s) { return marked_boxes(s, 20); });
+}
+
+TEST_F(InitialJumpTest, InsideAGroupTheLettersSearchItsMembers) {
+  write_menu_def({group_item("GROUP", 1, 5), program_item("한강"_johab, 2)},
+                 {{program_item("한글"_johab, 3), program_item("Apple", 4), program_item("하늘"_johab, 5),
+                   program_item("나무"_johab, 6), program_item("Zoo", 7)}});
+  check_marks({{"g", 3}, {"g", 1}, {"a", 2}, {"s", 4}, {"x", 4}, {"Z", 5}}, "key Enter\n", true,
+              [](const Screen& s) { return marked_members(s, 5); });
+}
+
+TEST_F(InitialJumpTest, LettersDoNothingWhileACommandIsPendingOrWithTheSettingOff) {
+  write_mixed_menu();
+  const std::string conf = (root_ / "mibo.conf").string();
+  std::ofstream(conf) << "[mibo]\ninitial_jump = off\n";
+  struct Case {
+    const char* before;  // how the command was chosen
+    std::string env;
+  } cases[] = {
+      {"move 320 240\nkey F10\nkey Down\nkey Enter\n", ""},                // delete
+      {"move 320 240\nkey F10\nkey Down\nkey Down\nkey Enter\n", ""},     // change
+      {"move 320 240\nkey F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", ""},  // move
+      {"", "MIBO_INITIAL_JUMP=off"},
+      {"", "MIBO_CONFIG='" + conf + "'"},  // the setting in the configuration file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + c.env);
+    // A pending command takes one Esc more at the end, as an open group does.
+    bool pending = c.env.empty();
+    check_marks({{"g", 1}, {"a", 1}, {"n", 1}}, c.before, pending, marked9, c.env);
+    EXPECT_EQ(read_bytes(file("mibo.def"))[2], 9) << "nothing was deleted";
+  }
 }
 
 }  // namespace

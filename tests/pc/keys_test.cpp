@@ -61,6 +61,14 @@ const NamedKey NAMED_KEYS[] = {
   {"\\", false, 0x2B5C, 0},
   {"~", false, 0x297E, BIOS_LEFT_SHIFT},
   {"enter", false, 0x1C0D, 0},                              // names in any case
+  {"@", false, 0x0340, BIOS_LEFT_SHIFT},
+  // C@K: a character of another layout on a key named as a US keyboard has it
+  {"a@q", false, 0x1061, 0},                                // AZERTY's a where US has q
+  {"A@Q", true, 0x1041, BIOS_CAPS_LOCK},                    // the key's own Shift and Caps Lock stay
+  {"\\@8", false, 0x095C, 0},                              // AltGr+8 gives no Shift flag
+  {"1@Shift-1", false, 0x0231, BIOS_LEFT_SHIFT},
+  {"@@q", false, 0x1040, 0},                                // the character may be the @ itself
+  {"z@y", false, 0x157A, 0},                                // QWERTZ
 };
 // clang-format on
 
@@ -75,7 +83,8 @@ TEST(KeyTable, ScriptNamesGiveBiosKeystrokes) {
 }
 
 TEST(KeyTable, UnknownNamesAndKeystrokesTheBiosDoesNotGive) {
-  const char* rejected[] = {"", "Foo", "Alt-", "Shift-", "Ctrl-1", "F13", "\x7f", "Meta-a"};
+  const char* rejected[] = {"",      "Foo",     "Alt-",    "Shift-", "Ctrl-1", "F13", "\x7f", "Meta-a",
+                            "a@Foo", "a@Ctrl-q", "a@Alt-q", "a@Enter", "a@F1",  "\x7f@q"};
   for (const char* name : rejected) {
     uint16_t keystroke = 0;
     uint8_t flags = 0;

@@ -68,7 +68,7 @@ start_probe() {
   seen=0
   wait_for 'grep -q "^ready$" "$work/probe.log"' || fail "the probe did not start ($*)"
   seen=1
-  window=$(timeout 10 xdotool search --sync --name '^window probe$' | head -n 1)
+  window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
   [ -n "$window" ] || fail "no probe window ($*)"
   timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
   timeout 10 xdotool key F1 || fail "xdotool key F1"

@@ -16,33 +16,13 @@ for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
 probe_pid=""
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
+stop_programs() { [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null; }
+show_logs() {
   [ -f "$work/window.log" ] && sed 's/^/  log: /' "$work/window.log"
   [ -f "$work/probe.err" ] && sed 's/^/  stderr: /' "$work/probe.err"
-  exit 1
 }
-
-# Waits up to ten seconds for a condition, checking every 50 ms.
-wait_for() {
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && return 1
-    sleep 0.05
-  done
-}
+. "$here/xvfb.sh"
 
 # SDL and the desktop bus keep a few allocations to the end of the process.
 LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -55,18 +35,13 @@ MIBO_HOST=script MIBO_SCRIPT="$work/snap.script" timeout 30 "$probe" "$work/scri
   fail "the probe under the script host failed"
 [ -f "$work/snap.png" ] || fail "the script host made no snapshot"
 
-# An X server on a display number it finds free itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_xvfb
 
 MIBO_SCALE=1 SDL_AUDIODRIVER=dummy "$probe" "$work/window.log" 2>"$work/probe.err" &
 probe_pid=$!
 wait_for '[ -f "$work/window.log" ] && grep -q "^ready$" "$work/window.log"' || fail "the probe did not start"
-window=$(timeout 10 xdotool search --sync --name '^window probe$' | head -n 1)
-[ -n "$window" ] || fail "no window named 'window probe'"
+window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
+[ -n "$window" ] || fail "no window of the probe"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
 
 # The log lines after "ready", one at a time.
@@ -194,7 +169,7 @@ grep -q "^end requested$" "$work/term.log" || fail "SIGTERM did not end the prob
 MIBO_SCALE=1 "$probe" "$work/gone.log" 2>"$work/probe.err" &
 probe_pid=$!
 wait_for '[ -f "$work/gone.log" ] && grep -q "^ready$" "$work/gone.log"' || fail "the probe did not start a third time"
-window=$(timeout 10 xdotool search --sync --name '^window probe$' | head -n 1)
+window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
 timeout 10 xdotool windowclose "$window" || fail "xdotool windowclose"
 timeout 10 xdotool key --window root F2 >/dev/null 2>&1  # anything that makes the probe draw or poll
 wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end after its window was destroyed"

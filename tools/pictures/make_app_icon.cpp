@@ -2,8 +2,11 @@
 // package's icon library in its 16 colours. The light grey the library lays
 // behind each drawing becomes transparent where it reaches the border; the
 // drawing itself keeps its pixels: doubled for 128 x 128, as drawn for 64 x 64,
-// averaged for 48 x 48, where whole pixels cannot be kept.
+// averaged for 48 x 48, where whole pixels cannot be kept. With --header, the
+// 64 x 64 icon as a C++ header of RGBA bytes, which the window host compiles
+// in as the window's icon.
 //   make_app_icon LIBRARY.whf NUMBER OUT-48.png OUT-64.png OUT-128.png
+//   make_app_icon --header LIBRARY.whf NUMBER OUT.h
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,11 +51,29 @@ Picture doubled(const Picture& source) {
   return out;
 }
 
+bool write_header(const char* file, const Picture& icon, int number) {
+  FILE* out = std::fopen(file, "w");
+  if (out == nullptr) return false;
+  std::fprintf(out, "// Made by make_app_icon from icon %d of the package's icon library.\n#pragma once\n", number);
+  std::fprintf(out, "constexpr int WINDOW_ICON_SIZE = %d;\n", icon.width);
+  std::fprintf(out, "// RGBA, row by row.\nconstexpr unsigned char WINDOW_ICON_RGBA[] = {\n");
+  for (size_t i = 0; i < icon.pixels.size(); i++) {
+    const Rgba& p = icon.pixels[i];
+    std::fprintf(out, "%u,%u,%u,%u,%s", p.r, p.g, p.b, p.a, i % 8 == 7 ? "\n" : "");
+  }
+  std::fprintf(out, "};\n");
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: make_app_icon LIBRARY.whf NUMBER OUT-48.png OUT-64.png OUT-128.png\n");
+  const bool header = argc == 5 && std::string(argv[1]) == "--header";
+  if (header) argv++;
+  if (argc != 6 && !header) {
+    std::fprintf(stderr,
+                 "usage: make_app_icon LIBRARY.whf NUMBER OUT-48.png OUT-64.png OUT-128.png\n"
+                 "       make_app_icon --header LIBRARY.whf NUMBER OUT.h\n");
     return 2;
   }
   std::vector<IndexedPicture> icons;
@@ -67,6 +88,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   Picture icon = cut_out(icons[size_t(number) - 1]);
+  if (header) {
+    if (write_header(argv[3], icon, number)) return 0;
+    std::perror(argv[3]);
+    return 1;
+  }
   const Picture sizes[] = {scale_picture(icon, 48, 48), icon, doubled(icon)};
   for (int i = 0; i < 3; i++) {
     if (!write_png(argv[3 + i], sizes[i], &error)) {
