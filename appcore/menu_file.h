@@ -20,14 +20,14 @@
 // these tables directly: items/item_count are its top-level table and count,
 // group_items its buffer of the open group's members.
 struct MenuFile {
-  MenuItem items[MAX_TOP_ITEMS];        // records 1-20 of the top-level table
-  int16_t item_count;                   // records in use, 0-20; the true count during a run
+  MenuItem items[MAX_TOP_ITEMS];          // records 1-20 of the top-level table
+  int16_t item_count;                     // records in use, 0-20; the true count during a run
   MenuItem group_items[MAX_GROUP_ITEMS];  // one group block (the open group's members)
-  MenuFileHeader header;                // as read; the caller sets reopen_group and sound_on before close
-  bool def_open;                        // mibo.def is read, from load_menu_file to close_menu_file
-  bool options_open;                    // mibooptn.dat may be written, from load_options to save_options
-  int16_t count_on_disk;                // the item count the file's header holds now
-  int write_error;                      // errno of the last write that failed, 0 when it was written
+  MenuFileHeader header;                  // as read; the caller sets reopen_group and sound_on before close
+  bool def_open;                          // mibo.def is read, from load_menu_file to close_menu_file
+  bool options_open;                      // mibooptn.dat may be written, from load_options to save_options
+  int16_t count_on_disk;                  // the item count the file's header holds now
+  int write_error;                        // errno of the last write that failed, 0 when it was written
 };
 extern MenuFile menu_file;
 

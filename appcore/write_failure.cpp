@@ -46,8 +46,8 @@ void say_on_stderr(const char* what, const char* file_name, int error, const cha
   const char* reason = error == ENOENT && lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
                            ? "a symbolic link to nothing"
                            : dos_error_text(error);
-  std::fprintf(stderr, "%s: cannot %s %s in %s: %s%s\n", program_invocation_short_name, what, base,
-               folder.c_str(), reason, after);
+  std::fprintf(stderr, "%s: cannot %s %s in %s: %s%s\n", program_invocation_short_name, what, base, folder.c_str(),
+               reason, after);
   std::fflush(stderr);
 }
 

@@ -436,8 +436,11 @@ int main(int argc, char** argv) {
 
   std::vector<std::vector<double>> bare_keys = time_keys({bare}, folder, {{"Right", XK_Right, false}}, rounds);
   double floor_key = median(bare_keys[0]);
-  const std::vector<Key> keys = {{"Right", XK_Right, false}, {"Alt-B", XK_b, true},  {"F10", XK_F10, false},
-                                 {"Esc (menu)", XK_Escape, false}, {"Esc (quit box)", XK_Escape, false},
+  const std::vector<Key> keys = {{"Right", XK_Right, false},
+                                 {"Alt-B", XK_b, true},
+                                 {"F10", XK_F10, false},
+                                 {"Esc (menu)", XK_Escape, false},
+                                 {"Esc (quit box)", XK_Escape, false},
                                  {"n (quit box)", XK_n, false}};
   std::vector<std::vector<double>> menu_keys = time_keys(menu, folder, keys, rounds);
   for (size_t k = 0; k < keys.size(); ++k) {

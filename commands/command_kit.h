@@ -12,11 +12,11 @@ constexpr int STATUS_PROBLEM = 1;
 constexpr int STATUS_USAGE = 64;
 
 // The options part of both commands' --help.
-#define COMMAND_OPTIONS_HELP                                                          \
-  "options:\n"                                                                       \
-  "  --menu-dir FOLDER           the menu's folder (default: c:\\mibo of the user's\n" \
+#define COMMAND_OPTIONS_HELP                                                            \
+  "options:\n"                                                                          \
+  "  --menu-dir FOLDER           the menu's folder (default: c:\\mibo of the user's\n"  \
   "                              PC, $XDG_DATA_HOME/mibo/c/mibo without a drive map)\n" \
-  "  --help                      this text (--version: the version)\n"               \
+  "  --help                      this text (--version: the version)\n"                  \
   "\n"
 
 // The name messages start with ("mibo-menu").

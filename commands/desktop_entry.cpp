@@ -55,16 +55,26 @@ bool parse_desktop_entry(const std::string& text, DesktopEntry* entry) {
     size_t equals = line.find('=');
     if (!in_group || equals == std::string::npos) continue;
     std::string key = trimmed(line.substr(0, equals)), value = trimmed(line.substr(equals + 1));
-    if (key == "Name") name = unescaped(value);
-    else if (key == "Name[ko]" || key == "Name[ko_KR]") name_ko = name_ko.empty() || key == "Name[ko]" ? unescaped(value) : name_ko;
-    else if (key == "Exec") entry->exec = without_field_codes(value);
-    else if (key == "Path") entry->path = unescaped(value);
-    else if (key == "Icon") entry->icon = unescaped(value);
-    else if (key == "Terminal") entry->terminal = value == "true";
-    else if (key == "Type") entry->application = value == "Application";
-    else if ((key == "NoDisplay" || key == "Hidden") && value == "true") entry->hidden = true;
-    else if (key == "OnlyShowIn") entry->only_show_in = split_list(value, ';');
-    else if (key == "NotShowIn") entry->not_show_in = split_list(value, ';');
+    if (key == "Name")
+      name = unescaped(value);
+    else if (key == "Name[ko]" || key == "Name[ko_KR]")
+      name_ko = name_ko.empty() || key == "Name[ko]" ? unescaped(value) : name_ko;
+    else if (key == "Exec")
+      entry->exec = without_field_codes(value);
+    else if (key == "Path")
+      entry->path = unescaped(value);
+    else if (key == "Icon")
+      entry->icon = unescaped(value);
+    else if (key == "Terminal")
+      entry->terminal = value == "true";
+    else if (key == "Type")
+      entry->application = value == "Application";
+    else if ((key == "NoDisplay" || key == "Hidden") && value == "true")
+      entry->hidden = true;
+    else if (key == "OnlyShowIn")
+      entry->only_show_in = split_list(value, ';');
+    else if (key == "NotShowIn")
+      entry->not_show_in = split_list(value, ';');
   }
   entry->name = name_ko.empty() ? name : name_ko;
   return found;

@@ -48,8 +48,10 @@ void split_first_word(const std::string& line, std::string* word, std::string* r
   size_t i = 0;
   bool quoted = false;
   for (; i < line.size() && (quoted || line[i] != ' '); i++) {
-    if (line[i] == '"') quoted = !quoted;
-    else word->push_back(line[i]);
+    if (line[i] == '"')
+      quoted = !quoted;
+    else
+      word->push_back(line[i]);
   }
   size_t next = line.find_first_not_of(' ', i);
   *rest = next == std::string::npos ? "" : line.substr(next);
@@ -119,7 +121,8 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
     notice(file.path, "skipped: " + host + " lies on no drive of the PC");
     return false;
   }
-  if (!record_text(file.path, "program line", rest.empty() ? dos_program : dos_program + " " + rest, &program)) return false;
+  if (!record_text(file.path, "program line", rest.empty() ? dos_program : dos_program + " " + rest, &program))
+    return false;
 
   // The working directory: Path, else the program's own folder.
   std::string folder = !entry.path.empty() ? entry.path : fs::path(host).parent_path().string();
@@ -141,7 +144,8 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
   memcpy(item->program, program.data(), program.size());
 
   *icon_file = find_theme_icon(entry.icon, import.icon_theme);
-  if (icon_file->empty() && !entry.icon.empty()) notice(file.path, "no icon " + entry.icon + " in the icon themes; the item has none");
+  if (icon_file->empty() && !entry.icon.empty())
+    notice(file.path, "no icon " + entry.icon + " in the icon themes; the item has none");
   return true;
 }
 

@@ -73,7 +73,9 @@ bool value_to_johab(const std::string& value, std::string* johab, std::string* p
   return true;
 }
 
-std::string field_value(const char* field, size_t size) { return johab_to_value(std::string(field, strnlen(field, size))); }
+std::string field_value(const char* field, size_t size) {
+  return johab_to_value(std::string(field, strnlen(field, size)));
+}
 
 std::string field_rest(const char* field, size_t size) {
   size_t length = strnlen(field, size);

@@ -21,8 +21,10 @@ std::vector<std::string> icon_bases() {
   std::vector<std::string> bases;
   const char* data_home = getenv("XDG_DATA_HOME");
   const char* home = getenv("HOME");
-  if (data_home != nullptr && data_home[0] == '/') bases.push_back(std::string(data_home) + "/icons");
-  else if (home != nullptr) bases.push_back(std::string(home) + "/.local/share/icons");
+  if (data_home != nullptr && data_home[0] == '/')
+    bases.push_back(std::string(data_home) + "/icons");
+  else if (home != nullptr)
+    bases.push_back(std::string(home) + "/.local/share/icons");
   const char* dirs = getenv("XDG_DATA_DIRS");
   std::string list = dirs != nullptr && dirs[0] != 0 ? dirs : "/usr/local/share:/usr/share";
   size_t start = 0;
@@ -92,7 +94,9 @@ bool draw_svg(const std::string& file, Picture* picture, std::string* error) {
         // Cairo keeps native-endian ARGB with the colours premultiplied by alpha.
         uint32_t argb = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
         uint8_t a = uint8_t(argb >> 24);
-        auto straight = [a](uint32_t c) { return uint8_t(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+        auto straight = [a](uint32_t c) {
+          return uint8_t(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+        };
         picture->at(x, y) = Rgba{straight((argb >> 16) & 0xFF), straight((argb >> 8) & 0xFF), straight(argb & 0xFF), a};
       }
     }

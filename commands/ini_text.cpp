@@ -35,7 +35,8 @@ std::vector<IniSection> parse_ini(const std::string& text, std::vector<std::stri
     if (equals == std::string::npos) {
       problems->push_back(std::to_string(number) + ": expected \"key = value\" or [section]");
     } else if (sections.empty()) {
-      problems->push_back(std::to_string(number) + ": \"" + trimmed(line.substr(0, equals)) + "\" comes before any [section]");
+      problems->push_back(std::to_string(number) + ": \"" + trimmed(line.substr(0, equals)) +
+                          "\" comes before any [section]");
     } else {
       sections.back().keys.push_back({number, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1))});
     }

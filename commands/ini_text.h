@@ -13,7 +13,7 @@ struct IniLine {
 
 struct IniSection {
   int line = 0;
-  std::string name;            // the text between the brackets, blanks around it removed
+  std::string name;  // the text between the brackets, blanks around it removed
   std::vector<IniLine> keys;
 };
 

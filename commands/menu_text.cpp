@@ -121,7 +121,8 @@ void read_record(Reader* reader, const IniSection& section, MenuItem* item, bool
   *count_given = false;
   std::map<std::string, const IniLine*> keys;
   for (const IniLine& key : section.keys) {
-    if (keys.count(key.key) != 0) reader->fail(key.line, "\"" + key.key + "\" is given twice in [" + section.name + "]");
+    if (keys.count(key.key) != 0)
+      reader->fail(key.line, "\"" + key.key + "\" is given twice in [" + section.name + "]");
     keys[key.key] = &key;
   }
   static const std::string empty;
@@ -147,17 +148,23 @@ void read_record(Reader* reader, const IniSection& section, MenuItem* item, bool
     reader->fail(line_of("icon"), "icon \"" + value_of("icon") + "\" is not an icon number");
   item->icon = int16_t(number);
   const std::string& kind = value_of("kind");
-  if (kind.empty() || kind == "program") item->is_group = 0;
-  else if (kind == "group") item->is_group = 1;
-  else if (parse_number(kind, 0, 255, &number)) item->is_group = uint8_t(number);
-  else reader->fail(line_of("kind"), "kind \"" + kind + "\" is neither program nor group");
+  if (kind.empty() || kind == "program")
+    item->is_group = 0;
+  else if (kind == "group")
+    item->is_group = 1;
+  else if (parse_number(kind, 0, 255, &number))
+    item->is_group = uint8_t(number);
+  else
+    reader->fail(line_of("kind"), "kind \"" + kind + "\" is neither program nor group");
   if (keys.count("member_count")) {
-    if (parse_number(value_of("member_count"), -32768, 32767, &number)) item->member_count = int16_t(number);
-    else reader->fail(line_of("member_count"), "member_count \"" + value_of("member_count") + "\" is not a number");
+    if (parse_number(value_of("member_count"), -32768, 32767, &number))
+      item->member_count = int16_t(number);
+    else
+      reader->fail(line_of("member_count"), "member_count \"" + value_of("member_count") + "\" is not a number");
     *count_given = true;
   }
-  static const char* const KNOWN[] = {"title", "title_rest", "icon", "kind", "workdir", "workdir_rest",
-                                      "program", "program_rest", "member_count"};
+  static const char* const KNOWN[] = {"title",        "title_rest", "icon",         "kind",        "workdir",
+                                      "workdir_rest", "program",    "program_rest", "member_count"};
   for (const IniLine& key : section.keys) {
     bool known = false;
     for (const char* name : KNOWN) known = known || key.key == name;
@@ -246,7 +253,8 @@ bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::
       continue;
     }
     if (m > MAX_GROUP_ITEMS) {
-      reader.fail(section.line, "[" + section.name + "]: a group holds " + std::to_string(MAX_GROUP_ITEMS) + " members");
+      reader.fail(section.line,
+                  "[" + section.name + "]: a group holds " + std::to_string(MAX_GROUP_ITEMS) + " members");
       continue;
     }
     bool& seen = unused ? unused_seen[k][m] : m == 0 ? item_seen[k] : member_seen[k][m];
@@ -270,24 +278,29 @@ bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::
   // Items 1 ... n without a gap, members 1 ... n of groups only, unused slots
   // only where the menu shows nothing.
   for (int k = 1; k <= MAX_TOP_ITEMS; k++) {
-    if (item_seen[k] && k > items) reader.fail(item_line[k], "item " + std::to_string(k) + " comes after a missing item");
-    if (unused_seen[k][0] && k <= items) reader.fail(item_line[k], "slot " + std::to_string(k) + " is an item, not unused");
+    if (item_seen[k] && k > items)
+      reader.fail(item_line[k], "item " + std::to_string(k) + " comes after a missing item");
+    if (unused_seen[k][0] && k <= items)
+      reader.fail(item_line[k], "slot " + std::to_string(k) + " is an item, not unused");
     MenuItem& top = menu->image.table[k - 1];
     int members = 0;
     while (members < MAX_GROUP_ITEMS && member_seen[k][members + 1]) members++;
     for (int m = members + 1; m <= MAX_GROUP_ITEMS; m++)
       if (member_seen[k][m])
-        reader.fail(member_line[k][m], "member " + std::to_string(k) + "." + std::to_string(m) + " comes after a missing member");
+        reader.fail(member_line[k][m],
+                    "member " + std::to_string(k) + "." + std::to_string(m) + " comes after a missing member");
     if (members > 0 && !item_seen[k])
       reader.fail(member_line[k][1], "member " + std::to_string(k) + ".1 belongs to no item " + std::to_string(k));
     else if (members > 0 && top.is_group != 1)
       reader.fail(item_line[k], "item " + std::to_string(k) + " has members but is not a group");
-    if (!count_given[k]) top.member_count = int16_t(top.is_group == 1 ? members : 0);
+    if (!count_given[k])
+      top.member_count = int16_t(top.is_group == 1 ? members : 0);
     else if (top.is_group == 1 && top.member_count >= 0 && top.member_count < members)
       reader.fail(item_line[k], "item " + std::to_string(k) + " lists more members than its member_count");
     for (int m = 1; m <= std::min<int>(MAX_GROUP_ITEMS, shown_members(top)); m++)
       if (unused_seen[k][m] && item_seen[k])
-        reader.fail(member_line[k][m], "slot " + std::to_string(k) + "." + std::to_string(m) + " is a member, not unused");
+        reader.fail(member_line[k][m],
+                    "slot " + std::to_string(k) + "." + std::to_string(m) + " is a member, not unused");
   }
   menu->image.header.item_count = int16_t(item_count >= 0 ? item_count : items);
   return problems->empty();

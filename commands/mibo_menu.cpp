@@ -48,8 +48,7 @@ const char* const HELP =
     "  import-desktop FILE.desktop|FOLDER...\n"
     "                              adds the applications of desktop entries, with their\n"
     "                              icons from the icon theme; takes what fits\n"
-    "\n"
-    COMMAND_OPTIONS_HELP
+    "\n" COMMAND_OPTIONS_HELP
     "settings ([mibo] of mibo.conf, or the environment): terminal (MIBO_TERMINAL)\n"
     "the terminal that runs Terminal=true entries (default \"x-terminal-emulator -e\");\n"
     "icon_theme (MIBO_ICON_THEME) an icon theme looked in before hicolor; the\n"
@@ -112,7 +111,8 @@ int members_of(const MenuItem& item) {
 std::string list_line(const std::string& number, const MenuItem& item) {
   std::string line = number + "\t" + johab_to_utf8(std::string(item.title, strnlen(item.title, sizeof item.title)));
   if (item.is_group == 1)
-    return line + "\t[group of " + std::to_string(members_of(item)) + "]\t\ticon " + std::to_string(int(item.icon)) + "\n";
+    return line + "\t[group of " + std::to_string(members_of(item)) + "]\t\ticon " + std::to_string(int(item.icon)) +
+           "\n";
   return line + "\t" + johab_to_utf8(std::string(item.workdir, strnlen(item.workdir, sizeof item.workdir))) + "\t" +
          johab_to_utf8(std::string(item.program, strnlen(item.program, sizeof item.program))) + "\ticon " +
          std::to_string(int(item.icon)) + "\n";
@@ -146,7 +146,8 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   if (given.count("--icon") && given.count("--icon-png")) return usage("add takes --icon or --icon-png, not both");
   struct {
     std::string title, workdir, program, icon, icon_png, group;
-  } o = {given["--title"], given["--workdir"], given["--program"], given["--icon"], given["--icon-png"], given["--group"]};
+  } o = {given["--title"], given["--workdir"],  given["--program"],
+         given["--icon"],  given["--icon-png"], given["--group"]};
 
   MenuItem item;
   memset(&item, 0, sizeof item);
@@ -176,7 +177,8 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   // An icon the library does not hold would show as an empty square.
   std::vector<IndexedPicture> icons;
   std::string error;
-  if (icon > 0 && read_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), &icons, &error) && size_t(icon) > icons.size()) {
+  if (icon > 0 && read_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), &icons, &error) &&
+      size_t(icon) > icons.size()) {
     complain("--icon " + o.icon + ": the icon library has " + std::to_string(icons.size()) + " icons");
     good = false;
   }
@@ -230,10 +232,14 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
 // The group to reopen follows its group when slots move, and is dropped with it.
 void follow_reopen(MenuImage* image, int from, int to) {
   int reopen = image->header.reopen_group;
-  if (reopen == from) image->header.reopen_group = int16_t(to);
-  else if (to == 0 && reopen > from) image->header.reopen_group = int16_t(reopen - 1);
-  else if (to != 0 && from < reopen && reopen <= to) image->header.reopen_group = int16_t(reopen - 1);
-  else if (to != 0 && to <= reopen && reopen < from) image->header.reopen_group = int16_t(reopen + 1);
+  if (reopen == from)
+    image->header.reopen_group = int16_t(to);
+  else if (to == 0 && reopen > from)
+    image->header.reopen_group = int16_t(reopen - 1);
+  else if (to != 0 && from < reopen && reopen <= to)
+    image->header.reopen_group = int16_t(reopen - 1);
+  else if (to != 0 && to <= reopen && reopen < from)
+    image->header.reopen_group = int16_t(reopen + 1);
 }
 
 // A number the menu holds: item k of count, or member m of group k. -1, or
@@ -311,9 +317,8 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
   std::string error;
   std::error_code copy_error;
   std::string def = in_folder(*menu, MENU_FILE_NAME);
-  if (menu->def_exists &&
-      !std::filesystem::copy_file(def, in_folder(*menu, "mibo.bak"), std::filesystem::copy_options::overwrite_existing,
-                                  copy_error))
+  if (menu->def_exists && !std::filesystem::copy_file(def, in_folder(*menu, "mibo.bak"),
+                                                      std::filesystem::copy_options::overwrite_existing, copy_error))
     return complain(in_folder(*menu, "mibo.bak") + ": " + copy_error.message() + "; nothing was changed");
   if (!replace_host_file(def, &imported.image, sizeof imported.image)) return STATUS_PROBLEM;
   if (imported.has_options &&

@@ -38,8 +38,7 @@ const char* const HELP =
     "        entry per number, its name followed by the number's type\n"
     "  csv   name,number with a header line, UTF-8\n"
     "  vCard and CSV carry names and numbers only. Standard output is txt.\n"
-    "\n"
-    COMMAND_OPTIONS_HELP
+    "\n" COMMAND_OPTIONS_HELP
     "Limits: 1560 entries; names and numbers of 19 bytes (a Hangul syllable takes\n"
     "2); numbers in ASCII. An import is all or nothing. Nothing is written while a\n"
     "Menu program runs on the folder (it holds mibo.lck there).\n"
@@ -108,9 +107,12 @@ int command_remove(Book* book, const std::vector<std::string>& args) {
 // --format F and the one file of export and import.
 bool format_and_file(const std::vector<std::string>& args, std::string* format, std::string* file) {
   for (size_t i = 0; i < args.size(); i++) {
-    if (args[i] == "--format" && i + 1 < args.size()) *format = args[++i];
-    else if (file->empty() && args[i].rfind("--", 0) != 0) *file = args[i];
-    else return false;
+    if (args[i] == "--format" && i + 1 < args.size())
+      *format = args[++i];
+    else if (file->empty() && args[i].rfind("--", 0) != 0)
+      *file = args[i];
+    else
+      return false;
   }
   if (format->empty()) *format = file->empty() || *file == "-" ? "txt" : extension_of(*file);
   return true;

@@ -131,8 +131,8 @@ bool import_phone_text(const std::string& text, PhoneBookImage* book, std::vecto
       read_book_section(section, book, problems);
     } else if (section.name.rfind("entry ", 0) == 0 && parse_number(section.name.substr(6), 1, 100000, &number)) {
       if (size_t(number) != book->entries.size() + 1) {
-        problems->push_back(at_line(section.line, "[" + section.name + "] should be [entry " +
-                                                      std::to_string(book->entries.size() + 1) + "]"));
+        problems->push_back(at_line(
+            section.line, "[" + section.name + "] should be [entry " + std::to_string(book->entries.size() + 1) + "]"));
         continue;
       }
       if (number > PHONE_MAX_ENTRIES) {
@@ -251,13 +251,14 @@ std::vector<std::string> tel_types(const std::string& parameters) {
 // that is not merely a quality (voice, pref, msg); else none.
 std::string type_label(const std::vector<std::string>& types) {
   static const std::pair<const char*, const char*> LABELS[] = {
-      {"cell", "휴대폰"}, {"home", "집"}, {"work", "직장"}, {"fax", "팩스"}, {"pager", "호출기"},
+      {"cell", "휴대폰"}, {"home", "집"},    {"work", "직장"}, {"fax", "팩스"},      {"pager", "호출기"},
       {"car", "차량"},    {"video", "화상"}, {"text", "문자"}, {"textphone", "문자"}};
   for (const std::string& type : types)
     for (const auto& [word, label] : LABELS)
       if (type == word) return label;
   for (const std::string& type : types)
-    if (type != "voice" && type != "pref" && type != "msg" && type != "internet" && type.rfind("x-", 0) != 0) return type;
+    if (type != "voice" && type != "pref" && type != "msg" && type != "internet" && type.rfind("x-", 0) != 0)
+      return type;
   return "";
 }
 
@@ -286,8 +287,10 @@ void add_card(const Card& card, std::vector<PhoneEntry>* entries, std::vector<st
     }
     PhoneEntry entry;
     std::string problem;
-    if (make_phone_entry(name, card.numbers[i].second, &entry, &problem)) entries->push_back(entry);
-    else problems->push_back(at_line(card.numbers[i].first, problem));
+    if (make_phone_entry(name, card.numbers[i].second, &entry, &problem))
+      entries->push_back(entry);
+    else
+      problems->push_back(at_line(card.numbers[i].first, problem));
   }
 }
 
@@ -317,8 +320,10 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, std
     } else if (!inside) {
       problems->push_back(at_line(number, "\"" + property + "\" outside BEGIN:VCARD ... END:VCARD"));
     } else if (property == "END" && upper(value) == "VCARD") {
-      if (card.name.empty() && !card.numbers.empty()) problems->push_back(at_line(card.line, "a vCard with TEL has neither FN nor N"));
-      else add_card(card, entries, problems);
+      if (card.name.empty() && !card.numbers.empty())
+        problems->push_back(at_line(card.line, "a vCard with TEL has neither FN nor N"));
+      else
+        add_card(card, entries, problems);
       inside = false;
     } else if (property == "FN") {
       card.name = unescaped(value);
@@ -351,8 +356,9 @@ std::string export_vcard(const PhoneBookImage& book) {
       if (c == ',' || c == ';' || c == '\\') escaped.push_back('\\');
       escaped.push_back(c);
     }
-    out += "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:" + escaped + "\r\nTEL;VALUE=text:" +
-           std::string(entry.number, strnlen(entry.number, sizeof entry.number)) + "\r\nEND:VCARD\r\n";
+    out += "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:" + escaped +
+           "\r\nTEL;VALUE=text:" + std::string(entry.number, strnlen(entry.number, sizeof entry.number)) +
+           "\r\nEND:VCARD\r\n";
   }
   return out;
 }
@@ -440,8 +446,10 @@ bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, std::
     }
     PhoneEntry entry;
     std::string problem;
-    if (make_phone_entry(trimmed(fields[0]), trimmed(fields[1]), &entry, &problem)) entries->push_back(entry);
-    else problems->push_back(at_line(first, problem));
+    if (make_phone_entry(trimmed(fields[0]), trimmed(fields[1]), &entry, &problem))
+      entries->push_back(entry);
+    else
+      problems->push_back(at_line(first, problem));
   }
   if (header) problems->push_back("1: the file is empty; the first line must be the header name,number");
   return problems->empty();

@@ -28,7 +28,6 @@ DialerLayout dialer_layout;
 
 namespace {
 
-
 constexpr uint16_t GREY = 7;
 constexpr uint16_t BLACK = 0;
 
@@ -84,9 +83,15 @@ DialerLayout& layout = dialer_layout;
 
 void draw_look(const HitRect& box, Look look) {
   switch (look) {
-    case Look::raised: bevel_out(box.x1, box.y1, box.x2, box.y2); break;
-    case Look::sunken: bevel_in(box.x1, box.y1, box.x2, box.y2); break;
-    case Look::outline: frame_box(box.x1, box.y1, box.x2, box.y2); break;
+    case Look::raised:
+      bevel_out(box.x1, box.y1, box.x2, box.y2);
+      break;
+    case Look::sunken:
+      bevel_in(box.x1, box.y1, box.x2, box.y2);
+      break;
+    case Look::outline:
+      frame_box(box.x1, box.y1, box.x2, box.y2);
+      break;
   }
 }
 
@@ -160,8 +165,8 @@ void set_layout() {
     set_hit_rect(&layout.rows[i], int16_t(cx - 184), int16_t(cy - 118 + 20 * i), int16_t(cx + 160),
                  int16_t(cy - 99 + 20 * i));
   for (int s = 0; s < PHONE_TAB_COUNT; s++)
-    set_hit_rect(&layout.tabs[s], int16_t(cx + 168 + 2 * s), int16_t(cy - 138 + 20 * s),
-                 int16_t(cx + 187 + 2 * s), int16_t(cy - 119 + 20 * s));
+    set_hit_rect(&layout.tabs[s], int16_t(cx + 168 + 2 * s), int16_t(cy - 138 + 20 * s), int16_t(cx + 187 + 2 * s),
+                 int16_t(cy - 119 + 20 * s));
   for (int j = 0; j < DIALER_BUTTONS; j++) {
     int x = cx - 180 + 55 * j, y = cy + 106;
     set_hit_rect(&layout.buttons[j], int16_t(x), int16_t(y), int16_t(x + 47), int16_t(y + 31));
@@ -213,10 +218,12 @@ struct Area {
 
 Area area_of(uint8_t focus) {
   switch (focus) {
-    case FOCUS_TABS: return {&view.tab, &view.prev_tab, layout.tabs, layout.tabs, PHONE_TAB_COUNT};
+    case FOCUS_TABS:
+      return {&view.tab, &view.prev_tab, layout.tabs, layout.tabs, PHONE_TAB_COUNT};
     case FOCUS_BUTTONS:
       return {&view.button, &view.prev_button, layout.button_faces, layout.buttons, DIALER_BUTTONS};
-    default: return {&view.row, &view.prev_row, layout.rows, layout.rows, DIALER_ROWS};
+    default:
+      return {&view.row, &view.prev_row, layout.rows, layout.rows, DIALER_ROWS};
   }
 }
 
@@ -255,7 +262,9 @@ void page(uint16_t key) {
       if (top == 0) return;
       top = 0;
       break;
-    case KEY_PGUP: top = top - 10 > 0 ? top - 10 : 0; break;
+    case KEY_PGUP:
+      top = top - 10 > 0 ? top - 10 : 0;
+      break;
     case KEY_PGDN:
       if (top + 10 >= count) return;
       top += 10;
@@ -264,7 +273,8 @@ void page(uint16_t key) {
       if (count < 10) return;
       top = count - 10;
       break;
-    default: return;
+    default:
+      return;
   }
   view.top = int16_t(top);
   draw_list();
@@ -404,7 +414,9 @@ void activate_button(int b) {
       view.top = 0;
       draw_list();
       break;
-    case BUTTON_REGISTER: register_entry(); break;
+    case BUTTON_REGISTER:
+      register_entry();
+      break;
     case BUTTON_MODIFY:
       show_message(PROMPTS[PROMPT_PHONE_MODIFY]);
       set_focus(FOCUS_LIST);
@@ -415,16 +427,24 @@ void activate_button(int b) {
       draw_port_name();
       mouse_show();
       break;
-    case BUTTON_HANG_UP: modem_hang_up(); break;
+    case BUTTON_HANG_UP:
+      modem_hang_up();
+      break;
   }
 }
 
 // Activates item of the area, then back to dialling unless 등록 or 수정 holds the buttons.
 void activate(uint8_t focus, int item) {
   switch (focus) {
-    case FOCUS_LIST: activate_row(item); break;
-    case FOCUS_TABS: activate_tab(item); break;
-    case FOCUS_BUTTONS: activate_button(item); break;
+    case FOCUS_LIST:
+      activate_row(item);
+      break;
+    case FOCUS_TABS:
+      activate_tab(item);
+      break;
+    case FOCUS_BUTTONS:
+      activate_button(item);
+      break;
   }
   if (view.focus != FOCUS_LIST && view.button != BUTTON_REGISTER && view.button != BUTTON_MODIFY) {
     show_message(PROMPTS[PROMPT_PHONE_CALL]);
@@ -443,7 +463,9 @@ void handle_key(uint16_t key) {
   uint8_t focus = view.focus;
   switch (key) {
     case KEY_TAB:
-    case KEY_F10: set_focus(focus == FOCUS_LIST ? FOCUS_TABS : (focus == FOCUS_TABS ? FOCUS_BUTTONS : FOCUS_LIST)); break;
+    case KEY_F10:
+      set_focus(focus == FOCUS_LIST ? FOCUS_TABS : (focus == FOCUS_TABS ? FOCUS_BUTTONS : FOCUS_LIST));
+      break;
     case KEY_F8:
       toggle_click_sound();
       break;
@@ -465,19 +487,22 @@ void handle_key(uint16_t key) {
     case KEY_HOME:
     case KEY_PGUP:
     case KEY_PGDN:
-    case KEY_END: page(key); break;
+    case KEY_END:
+      page(key);
+      break;
     case KEY_ENTER:
       flush_keys();
       activate(focus, *area_of(focus).selected);
       break;
-    case KEY_ESC: view.closing = 1; break;
-    default: break;
+    case KEY_ESC:
+      view.closing = 1;
+      break;
+    default:
+      break;
   }
 }
 
-void click_if_enabled() {
-  selection_click();
-}
+void click_if_enabled() { selection_click(); }
 
 // A press on an arrow sinks it and raises the other; the release over an arrow
 // pages. A press whose release never comes (the program is asked to end) is no click.

@@ -26,28 +26,28 @@ enum DialerFocus : uint8_t {
 
 // The view state, reset each time the dialer opens.
 struct DialerView {
-  int16_t top;          // index of the entry in list row 1, 0 ... count
-  int16_t row;          // selected list row, 1-10
-  int16_t prev_row;     // the row drawn as selected before the last move
-  int16_t tab;          // selected tab, 1-14
+  int16_t top;       // index of the entry in list row 1, 0 ... count
+  int16_t row;       // selected list row, 1-10
+  int16_t prev_row;  // the row drawn as selected before the last move
+  int16_t tab;       // selected tab, 1-14
   int16_t prev_tab;
-  int16_t button;       // selected button, 1-5; 수정 selected is modify mode
+  int16_t button;  // selected button, 1-5; 수정 selected is modify mode
   int16_t prev_button;
-  uint8_t focus;        // a DialerFocus
-  int16_t marked_row;   // the row that carries the dial mark, 1-10
-  int16_t mark_count;   // activations of the marked row so far, 0-2
-  uint8_t closing;      // Esc or the right button: the loop ends
+  uint8_t focus;       // a DialerFocus
+  int16_t marked_row;  // the row that carries the dial mark, 1-10
+  int16_t mark_count;  // activations of the marked row so far, 0-2
+  uint8_t closing;     // Esc or the right button: the loop ends
 };
 extern DialerView dialer_view;
 
 // Where everything lies, from the centre of the screen; set when it opens.
 struct DialerLayout {
-  int16_t cx, cy;                      // max_x / 2, max_y / 2
-  HitRect rows[DIALER_ROWS];           // list rows 1-10
-  HitRect tabs[PHONE_TAB_COUNT];       // the staircase of tabs 1-14
-  HitRect buttons[DIALER_BUTTONS];     // what a click on a button hits
+  int16_t cx, cy;                        // max_x / 2, max_y / 2
+  HitRect rows[DIALER_ROWS];             // list rows 1-10
+  HitRect tabs[PHONE_TAB_COUNT];         // the staircase of tabs 1-14
+  HitRect buttons[DIALER_BUTTONS];       // what a click on a button hits
   HitRect button_faces[DIALER_BUTTONS];  // the drawn buttons, for their looks
-  HitRect arrows[2];                   // up arrow (PgUp), down arrow (PgDn)
+  HitRect arrows[2];                     // up arrow (PgUp), down arrow (PgDn)
 };
 extern DialerLayout dialer_layout;
 

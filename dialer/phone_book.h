@@ -8,8 +8,8 @@
 
 #include "formats/phone_records.h"
 
-constexpr int PHONE_PAGE_ENTRIES = 10; // entries of one page on screen
-constexpr int PHONE_TAB_COUNT = 14;    // initial-consonant tabs 가 ... 하
+constexpr int PHONE_PAGE_ENTRIES = 10;  // entries of one page on screen
+constexpr int PHONE_TAB_COUNT = 14;     // initial-consonant tabs 가 ... 하
 // phone_book_find_initial: no entry lies under the tab (-1 is "no memory").
 constexpr int PHONE_NO_MATCH = -2;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 constexpr int ICON_HEADER_SIZE = 15;
-constexpr int ICON_SIZE = 64;                                  // the only size the system works with
-constexpr int ICON_PLANE_ROW_BYTES = (ICON_SIZE - 1) / 8 + 1;  // 8
+constexpr int ICON_SIZE = 64;                                     // the only size the system works with
+constexpr int ICON_PLANE_ROW_BYTES = (ICON_SIZE - 1) / 8 + 1;     // 8
 constexpr int ICON_BYTES = ICON_PLANE_ROW_BYTES * ICON_SIZE * 4;  // 2048
 constexpr const char* ICON_LIBRARY_NAME = "miboicon.whf";
 
@@ -14,8 +14,8 @@ constexpr const char* ICON_LIBRARY_NAME = "miboicon.whf";
 // One icon in memory: the drawing library's image layout, ready for putimage
 // and getimage; the pixel part is the file's record as it stands.
 struct IconImage {
-  uint16_t width_minus_1;    // 63
-  uint16_t height_minus_1;   // 63
+  uint16_t width_minus_1;      // 63
+  uint16_t height_minus_1;     // 63
   uint8_t pixels[ICON_BYTES];  // per pixel row: plane rows 3, 2, 1, 0 of 8 bytes
 };
 #pragma pack(pop)

@@ -37,9 +37,7 @@ void move_menu_slot(void* slots, long size, int from, int to) {
     std::rotate(base + to * size, base + from * size, base + (from + 1) * size);
 }
 
-int menu_image_count(const MenuImage& image) {
-  return std::clamp(int(image.header.item_count), 0, MAX_TOP_ITEMS);
-}
+int menu_image_count(const MenuImage& image) { return std::clamp(int(image.header.item_count), 0, MAX_TOP_ITEMS); }
 
 void remove_menu_slot(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int k, int n) {
   move_menu_slot(table, MENU_RECORD_SIZE, k - 1, n - 1);

@@ -13,7 +13,7 @@
 // The whole of mibo.def, byte for byte.
 struct MenuImage {
   MenuFileHeader header;
-  MenuItem table[MAX_TOP_ITEMS];                   // top-level record k at table[k - 1]
+  MenuItem table[MAX_TOP_ITEMS];                    // top-level record k at table[k - 1]
   MenuItem blocks[MAX_TOP_ITEMS][MAX_GROUP_ITEMS];  // block g at blocks[g - 1]
 };
 #pragma pack(pop)

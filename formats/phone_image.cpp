@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-
 bool phone_name_before(const PhoneEntry& a, const PhoneEntry& b) {
   return strncmp(a.name, b.name, PHONE_TEXT_BYTES) < 0;
 }
@@ -35,7 +34,8 @@ bool read_phone_image(const std::string& file, PhoneBookImage* image, std::strin
   if (count < 0 || count > PHONE_MAX_ENTRIES) count = int(std::min(whole, size_t(PHONE_MAX_ENTRIES)));
   // A file shorter than its count gives zero entries at the end, as in the dialer.
   image->entries.assign(size_t(count), PhoneEntry{});
-  size_t entry_bytes = std::min(size_t(count) * PHONE_ENTRY_SIZE, bytes.size() - std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
+  size_t entry_bytes =
+      std::min(size_t(count) * PHONE_ENTRY_SIZE, bytes.size() - std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
   if (entry_bytes > 0) memcpy(image->entries.data(), bytes.data() + PHONE_HEADER_SIZE, entry_bytes);
   size_t end = PHONE_HEADER_SIZE + size_t(count) * PHONE_ENTRY_SIZE;
   if (bytes.size() > end) image->trailing.assign(bytes.begin() + long(end), bytes.end());

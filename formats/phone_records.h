@@ -6,8 +6,8 @@
 
 constexpr const char* PHONE_BOOK_FILE_NAME = "mibophon.dat";
 
-constexpr int PHONE_TEXT_BYTES = 20;   // name and number fields, NUL included
-constexpr int PHONE_TEXT_MAX = 19;     // bytes of a name or number before its NUL
+constexpr int PHONE_TEXT_BYTES = 20;  // name and number fields, NUL included
+constexpr int PHONE_TEXT_MAX = 19;    // bytes of a name or number before its NUL
 // Entry offsets and transfer sizes are 16-bit: 1560 x 42 = 65520 bytes of entries.
 constexpr int PHONE_MAX_ENTRIES = 1560;
 
@@ -22,9 +22,9 @@ struct PhoneBookHeader {
 static_assert(sizeof(PhoneBookHeader) == 5, "PhoneBookHeader is the 5-byte file header");
 
 struct PhoneEntry {
-  uint8_t reserved[2];             // never interpreted
-  char name[PHONE_TEXT_BYTES];     // Johab, NUL-terminated, at most 19 bytes
-  char number[PHONE_TEXT_BYTES];   // ASCII as typed, sent to the modem unchanged
+  uint8_t reserved[2];            // never interpreted
+  char name[PHONE_TEXT_BYTES];    // Johab, NUL-terminated, at most 19 bytes
+  char number[PHONE_TEXT_BYTES];  // ASCII as typed, sent to the modem unchanged
 };
 static_assert(sizeof(PhoneEntry) == 42, "PhoneEntry is a 42-byte file record");
 #pragma pack(pop)

@@ -83,7 +83,8 @@ struct Sum {
 };
 
 Rgba bilinear(const Picture& source, double x, double y) {
-  int x0 = std::clamp(int(std::floor(x)), 0, source.width - 1), y0 = std::clamp(int(std::floor(y)), 0, source.height - 1);
+  int x0 = std::clamp(int(std::floor(x)), 0, source.width - 1),
+      y0 = std::clamp(int(std::floor(y)), 0, source.height - 1);
   int x1 = std::min(x0 + 1, source.width - 1), y1 = std::min(y0 + 1, source.height - 1);
   double fx = std::clamp(x - x0, 0.0, 1.0), fy = std::clamp(y - y0, 0.0, 1.0);
   Sum sum;
@@ -131,13 +132,13 @@ Colour colour_of(const Rgba& p) { return Colour{double(p.r), double(p.g), double
 constexpr int PATTERN_LEVELS = 64;
 // The 8 x 8 ordered-dither threshold map.
 constexpr uint8_t BAYER8[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},    // row 0
+    {0, 32, 8, 40, 2, 34, 10, 42},     // row 0
     {48, 16, 56, 24, 50, 18, 58, 26},  // row 1
-    {12, 44, 4, 36, 14, 46, 6, 38},   // row 2
+    {12, 44, 4, 36, 14, 46, 6, 38},    // row 2
     {60, 28, 52, 20, 62, 30, 54, 22},  // row 3
-    {3, 35, 11, 43, 1, 33, 9, 41},    // row 4
+    {3, 35, 11, 43, 1, 33, 9, 41},     // row 4
     {51, 19, 59, 27, 49, 17, 57, 25},  // row 5
-    {15, 47, 7, 39, 13, 45, 5, 37},   // row 6
+    {15, 47, 7, 39, 13, 45, 5, 37},    // row 6
     {63, 31, 55, 23, 61, 29, 53, 21},  // row 7
 };
 

@@ -8,7 +8,6 @@
 #include "formats/picture_records.h"
 #include "formats/picture.h"
 
-
 // The icons of a library. A partial icon at the end is not one.
 bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* icons, std::string* error);
 // Writes a library of these icons (each 64 x 64), replacing the file.

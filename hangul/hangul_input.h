@@ -16,20 +16,20 @@ extern KeyEvent key_event;
 
 // Automaton states. Every state but English and Idle has a syllable being assembled.
 enum HangulStateCode : uint16_t {
-  HANGUL_ENGLISH,   // English input
-  HANGUL_IDLE,      // Hangul input, nothing being assembled
-  HANGUL_LONE_O,    // ㅗ typed alone: may still become ㅘ ㅙ ㅚ
-  HANGUL_LONE_U,    // ㅜ typed alone: may still become ㅝ ㅞ ㅟ
-  HANGUL_LONE_EU,   // ㅡ typed alone: may still become ㅢ
-  HANGUL_INITIAL,   // a consonant alone
-  HANGUL_CV_O,      // consonant + ㅗ, which may still take a second vowel
-  HANGUL_CV_U,      // consonant + ㅜ, which may still take a second vowel
-  HANGUL_CV_EU,     // consonant + ㅡ, which may still take ㅣ
-  HANGUL_CV,        // consonant + a finished vowel
-  HANGUL_CVC_GB,    // final ㄱ or ㅂ, which may still take ㅅ
-  HANGUL_CVC_N,     // final ㄴ, which may still take ㅈ or ㅎ
-  HANGUL_CVC_L,     // final ㄹ, which may still take ㄱ ㅁ ㅂ ㅅ ㅌ ㅍ ㅎ
-  HANGUL_CVC,       // a finished final
+  HANGUL_ENGLISH,  // English input
+  HANGUL_IDLE,     // Hangul input, nothing being assembled
+  HANGUL_LONE_O,   // ㅗ typed alone: may still become ㅘ ㅙ ㅚ
+  HANGUL_LONE_U,   // ㅜ typed alone: may still become ㅝ ㅞ ㅟ
+  HANGUL_LONE_EU,  // ㅡ typed alone: may still become ㅢ
+  HANGUL_INITIAL,  // a consonant alone
+  HANGUL_CV_O,     // consonant + ㅗ, which may still take a second vowel
+  HANGUL_CV_U,     // consonant + ㅜ, which may still take a second vowel
+  HANGUL_CV_EU,    // consonant + ㅡ, which may still take ㅣ
+  HANGUL_CV,       // consonant + a finished vowel
+  HANGUL_CVC_GB,   // final ㄱ or ㅂ, which may still take ㅅ
+  HANGUL_CVC_N,    // final ㄴ, which may still take ㅈ or ㅎ
+  HANGUL_CVC_L,    // final ㄹ, which may still take ㄱ ㅁ ㅂ ㅅ ㅌ ㅍ ㅎ
+  HANGUL_CVC,      // a finished final
 };
 
 constexpr int HANGUL_HISTORY = 6;
@@ -42,16 +42,16 @@ struct HangulHistoryEntry {
 
 // The automaton, one instance for the whole program.
 struct HangulState {
-  uint16_t state;                                // a HangulStateCode; starts at English
-  uint16_t depth;                                // composition steps taken in this syllable, 0 ... 5
-  HangulHistoryEntry history[HANGUL_HISTORY];    // entry 0 is always (blank, Idle)
-  uint16_t initial;                              // initial code of the syllable being assembled
-  uint16_t medial;                               // medial code of the syllable being assembled
-  uint16_t last_final_key;                       // the key that supplied the last final consonant
-  uint16_t queue[HANGUL_QUEUE];                  // values waiting to be delivered
-  uint16_t queue_read;                           // ring indexes: empty when equal
+  uint16_t state;                              // a HangulStateCode; starts at English
+  uint16_t depth;                              // composition steps taken in this syllable, 0 ... 5
+  HangulHistoryEntry history[HANGUL_HISTORY];  // entry 0 is always (blank, Idle)
+  uint16_t initial;                            // initial code of the syllable being assembled
+  uint16_t medial;                             // medial code of the syllable being assembled
+  uint16_t last_final_key;                     // the key that supplied the last final consonant
+  uint16_t queue[HANGUL_QUEUE];                // values waiting to be delivered
+  uint16_t queue_read;                         // ring indexes: empty when equal
   uint16_t queue_write;
-  uint16_t pending;                              // hangul_read delivered the first byte of a finished syllable
+  uint16_t pending;  // hangul_read delivered the first byte of a finished syllable
 };
 extern HangulState hangul_state;
 

@@ -17,8 +17,8 @@ constexpr unsigned final_code(unsigned t) { return t == 0 ? 1 : (t <= 16 ? t + 1
 
 // Compatibility jamo U+3131 ... U+314E as (initial index + 1) or (final index + 1 + 100).
 inline constexpr uint8_t compat_consonant[30] = {
-    1,   2,   103, 3,   105, 106, 4,   5,   6,   109, 110, 111, 112, 113, 114,  // ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄸ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ
-    115, 7,   8,   9,   118, 10,  11,  12,  13,  14,  15,  16,  17,  18,  19,   // ㅀ ㅁ ㅂ ㅃ ㅄ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
+    1,   2, 103, 3, 105, 106, 4,  5,  6,  109, 110, 111, 112, 113, 114,  // ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄸ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ
+    115, 7, 8,   9, 118, 10,  11, 12, 13, 14,  15,  16,  17,  18,  19,  // ㅀ ㅁ ㅂ ㅃ ㅄ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
 };
 
 // The Johab code of a Hangul syllable or compatibility jamo; 0 for any other
@@ -82,7 +82,8 @@ struct JohabBytes {
 template <size_t N>
 consteval JohabBytes<N> to_johab(const char (&s)[N]) {
   JohabBytes<N> out{};
-  if (utf8_to_johab(s, out.bytes) < 0) throw "only ASCII, Hangul syllables and compatibility jamo have Johab codes here";
+  if (utf8_to_johab(s, out.bytes) < 0)
+    throw "only ASCII, Hangul syllables and compatibility jamo have Johab codes here";
   return out;
 }
 

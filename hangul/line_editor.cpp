@@ -14,7 +14,6 @@ LineEditor line_editor = {};
 
 namespace {
 
-
 bool is_printable_key(int key) { return key >= 0x20 && key <= 0x7E; }
 
 // The working text holds at most LINE_TEXT_BYTES - 1 bytes, so no limit may be larger.

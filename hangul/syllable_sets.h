@@ -34,17 +34,17 @@ constexpr int initial_index(unsigned code) { return code >= 2 && code <= 20 ? in
 
 // 5-bit medial code -> glyph index; the gaps (0-2, 8, 9, 16, 17, 24, 25, 30, 31) are blank.
 constexpr int medial_index(unsigned code) {
-  if (code >= 3 && code <= 7) return int(code) - 2;     // ㅏ ㅐ ㅑ ㅒ ㅓ
-  if (code >= 10 && code <= 15) return int(code) - 4;   // ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ
-  if (code >= 18 && code <= 23) return int(code) - 6;   // ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ
-  if (code >= 26 && code <= 29) return int(code) - 8;   // ㅠ ㅡ ㅢ ㅣ
+  if (code >= 3 && code <= 7) return int(code) - 2;    // ㅏ ㅐ ㅑ ㅒ ㅓ
+  if (code >= 10 && code <= 15) return int(code) - 4;  // ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ
+  if (code >= 18 && code <= 23) return int(code) - 6;  // ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ
+  if (code >= 26 && code <= 29) return int(code) - 8;  // ㅠ ㅡ ㅢ ㅣ
   return 0;
 }
 
 // 5-bit final code -> glyph index; 1 is the fill code and 18 is not a final.
 constexpr int final_index(unsigned code) {
-  if (code >= 2 && code <= 17) return int(code) - 1;    // ㄱ ... ㅁ
-  if (code >= 19 && code <= 29) return int(code) - 2;   // ㅂ ... ㅎ
+  if (code >= 2 && code <= 17) return int(code) - 1;   // ㄱ ... ㅁ
+  if (code >= 19 && code <= 29) return int(code) - 2;  // ㅂ ... ㅎ
   return 0;
 }
 
@@ -53,17 +53,17 @@ constexpr int final_index(unsigned code) {
 // with a final but no vowel takes set 6, the short form centred above a
 // horizontal vowel, so that it stands over the final like in 곡 without ㅗ.
 constexpr uint8_t initial_set_table[22][2] = {
-    {0, 6},                                                  // no vowel
+    {0, 6},                                                          // no vowel
     {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5},  // ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ
-    {1, 6},                                                  // ㅗ
-    {3, 7}, {3, 7}, {3, 7},                                  // ㅘ ㅙ ㅚ
-    {1, 6},                                                  // ㅛ
-    {2, 6},                                                  // ㅜ
-    {4, 7}, {4, 7}, {4, 7},                                  // ㅝ ㅞ ㅟ
-    {2, 6},                                                  // ㅠ
-    {1, 6},                                                  // ㅡ
-    {3, 7},                                                  // ㅢ
-    {0, 5},                                                  // ㅣ
+    {1, 6},                                                          // ㅗ
+    {3, 7}, {3, 7}, {3, 7},                                          // ㅘ ㅙ ㅚ
+    {1, 6},                                                          // ㅛ
+    {2, 6},                                                          // ㅜ
+    {4, 7}, {4, 7}, {4, 7},                                          // ㅝ ㅞ ㅟ
+    {2, 6},                                                          // ㅠ
+    {1, 6},                                                          // ㅡ
+    {3, 7},                                                          // ㅢ
+    {0, 5},                                                          // ㅣ
 };
 
 // Final set by the vowel. A final without a vowel sits centred (set 3, the

@@ -82,13 +82,9 @@ void fill_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   bar(x1, y1, x2, y2);
 }
 
-void bevel_out(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  edges(x1, y1, x2, y2, light_colour, shadow_colour);
-}
+void bevel_out(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { edges(x1, y1, x2, y2, light_colour, shadow_colour); }
 
-void bevel_in(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  edges(x1, y1, x2, y2, shadow_colour, light_colour);
-}
+void bevel_in(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { edges(x1, y1, x2, y2, shadow_colour, light_colour); }
 
 void frame_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   setcolor(15);

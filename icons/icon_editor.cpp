@@ -23,7 +23,6 @@ namespace {
 
 IconEditor& ed = icon_editor_state;
 
-
 constexpr int BUTTON_STORE = 1;   // 진  행
 constexpr int BUTTON_CANCEL = 2;  // 취  소
 constexpr uint8_t BAND_COLOUR = 15;
@@ -139,19 +138,27 @@ void act_on_button(int k) {
 
 void palette_key(uint16_t key) {
   int16_t s = ed.slot;
-  if (key == KEY_UP && s - 2 > 0) s = int16_t(s - 2);
-  else if (key == KEY_DOWN && s + 2 < PALETTE_SLOTS + 1) s = int16_t(s + 2);
-  else if (key == KEY_LEFT && s > 1) s--;
-  else if (key == KEY_RIGHT && s < PALETTE_SLOTS) s++;
-  else if (key != KEY_UP && key != KEY_DOWN && key != KEY_LEFT && key != KEY_RIGHT) return;
+  if (key == KEY_UP && s - 2 > 0)
+    s = int16_t(s - 2);
+  else if (key == KEY_DOWN && s + 2 < PALETTE_SLOTS + 1)
+    s = int16_t(s + 2);
+  else if (key == KEY_LEFT && s > 1)
+    s--;
+  else if (key == KEY_RIGHT && s < PALETTE_SLOTS)
+    s++;
+  else if (key != KEY_UP && key != KEY_DOWN && key != KEY_LEFT && key != KEY_RIGHT)
+    return;
   ed.slot = s;
   sink_slot();
 }
 
 void button_key(uint16_t key) {
-  if (key == KEY_UP && ed.button > 1) ed.button--;
-  else if (key == KEY_DOWN && ed.button == 1) ed.button = 2;
-  else return;
+  if (key == KEY_UP && ed.button > 1)
+    ed.button--;
+  else if (key == KEY_DOWN && ed.button == 1)
+    ed.button = 2;
+  else
+    return;
   sink_button();
 }
 
@@ -178,11 +185,16 @@ void handle_key(uint16_t key) {
     toggle_click_sound();
     return;
   }
-  if (ed.focus == FOCUS_PALETTE) palette_key(key);
-  else if (ed.focus == FOCUS_GRID) grid_key(key);
-  else button_key(key);
-  if (key == KEY_ESC) ed.ended = CANCELLED;
-  else if (key == KEY_ENTER && ed.focus == FOCUS_BUTTONS) act_on_button(ed.button);
+  if (ed.focus == FOCUS_PALETTE)
+    palette_key(key);
+  else if (ed.focus == FOCUS_GRID)
+    grid_key(key);
+  else
+    button_key(key);
+  if (key == KEY_ESC)
+    ed.ended = CANCELLED;
+  else if (key == KEY_ENTER && ed.focus == FOCUS_BUTTONS)
+    act_on_button(ed.button);
 }
 
 // ---- the drag ----
@@ -210,9 +222,12 @@ void draw_band(int16_t x0, int16_t y0, int16_t px, int16_t py) {
 
 void commit_shape(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   mouse_hide();
-  if (ed.tool == TOOL_LINE) paint_line(cell_at(x0, y0), cell_at(x1, y1));
-  else if (ed.tool == TOOL_BOX) paint_box(cell_at(x0, y0), cell_at(x1, y1));
-  else if (ed.tool == TOOL_CIRCLE) paint_circle(x0, y0, x1, y1);
+  if (ed.tool == TOOL_LINE)
+    paint_line(cell_at(x0, y0), cell_at(x1, y1));
+  else if (ed.tool == TOOL_BOX)
+    paint_box(cell_at(x0, y0), cell_at(x1, y1));
+  else if (ed.tool == TOOL_CIRCLE)
+    paint_circle(x0, y0, x1, y1);
   mouse_show();
 }
 
@@ -270,8 +285,7 @@ void handle_press() {
     ed.button = int16_t(k);
     sink_button();
     // Without a release (the program is asked to end) there is no click.
-    if (wait_left_release() && hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k)
-      act_on_button(k);
+    if (wait_left_release() && hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k) act_on_button(k);
   }
 }
 

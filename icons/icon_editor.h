@@ -8,12 +8,12 @@
 
 #include "hangul/mouse_layer.h"
 
-constexpr int EDITOR_CELLS = 64;          // cells a side: one icon pixel each
-constexpr int GRID_LEFT = 16, GRID_TOP = 16;          // the grid's first cell
-constexpr int GRID_RIGHT = 271, GRID_BOTTOM = 271;    // the grid's own rectangle
-constexpr int CELL_PIXELS = 4;            // a cell is a 4 x 4 block on the grid
-constexpr int PREVIEW_X = 352, PREVIEW_Y = 240;       // the preview's top-left pixel
-constexpr int PALETTE_SLOTS = 16;         // slot s shows colour s - 1
+constexpr int EDITOR_CELLS = 64;                    // cells a side: one icon pixel each
+constexpr int GRID_LEFT = 16, GRID_TOP = 16;        // the grid's first cell
+constexpr int GRID_RIGHT = 271, GRID_BOTTOM = 271;  // the grid's own rectangle
+constexpr int CELL_PIXELS = 4;                      // a cell is a 4 x 4 block on the grid
+constexpr int PREVIEW_X = 352, PREVIEW_Y = 240;     // the preview's top-left pixel
+constexpr int PALETTE_SLOTS = 16;                   // slot s shows colour s - 1
 constexpr int EDITOR_BUTTONS = 6;
 
 // Tools, by the numbers of the buttons that choose them.
@@ -30,17 +30,17 @@ enum EditorFocus : uint8_t {
 };
 
 struct IconEditor {
-  uint16_t icon;          // 0 for a new icon, else the 1-based number being changed
-  uint8_t colour;         // current colour 0-15
-  int16_t slot;           // palette slot 1-16 of the current colour
-  int16_t prev_slot;      // the slot drawn sunken before the last change
-  uint8_t tool;           // TOOL_DOT ... TOOL_CIRCLE
-  int16_t button;         // selected button 1-6 (the last pressed, or the keyboard's)
-  int16_t prev_button;    // the one drawn sunken before
-  uint8_t focus;          // an EditorFocus
-  int16_t cursor_x;       // keyboard cursor cell, each 0-63
+  uint16_t icon;        // 0 for a new icon, else the 1-based number being changed
+  uint8_t colour;       // current colour 0-15
+  int16_t slot;         // palette slot 1-16 of the current colour
+  int16_t prev_slot;    // the slot drawn sunken before the last change
+  uint8_t tool;         // TOOL_DOT ... TOOL_CIRCLE
+  int16_t button;       // selected button 1-6 (the last pressed, or the keyboard's)
+  int16_t prev_button;  // the one drawn sunken before
+  uint8_t focus;        // an EditorFocus
+  int16_t cursor_x;     // keyboard cursor cell, each 0-63
   int16_t cursor_y;
-  uint8_t ended;          // stored or cancelled
+  uint8_t ended;  // stored or cancelled
 };
 extern IconEditor icon_editor_state;
 
@@ -66,5 +66,5 @@ void paint_box(Cell a, Cell b);
 void paint_circle(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 
 // Where things lie, as the hit tests see them.
-HitRect editor_button_rect(int k);   // k 1-6
-HitRect palette_slot_rect(int s);    // s 1-16
+HitRect editor_button_rect(int k);  // k 1-6
+HitRect palette_slot_rect(int s);   // s 1-16

@@ -20,7 +20,7 @@ long icon_offset(uint16_t i) { return ICON_HEADER_SIZE + long(i) * icon_library.
 void blank_image() {
   for (int row = 0; row < ICON_SIZE; row++) {
     uint8_t* planes = icon_library.image->pixels + row * 4 * ICON_PLANE_ROW_BYTES;
-    memset(planes, 0x00, ICON_PLANE_ROW_BYTES);                           // plane 3
+    memset(planes, 0x00, ICON_PLANE_ROW_BYTES);                             // plane 3
     memset(planes + ICON_PLANE_ROW_BYTES, 0xFF, 3 * ICON_PLANE_ROW_BYTES);  // planes 2, 1, 0
   }
 }

@@ -9,12 +9,12 @@
 #include "formats/icon_records.h"
 
 struct IconLibrary {
-  FILE* file;                // miboicon.whf, read and update, binary
+  FILE* file;                        // miboicon.whf, read and update, binary
   uint8_t header[ICON_HEADER_SIZE];  // as read; only bytes 11 and 12 are used
-  int8_t width, height;      // icon size from header bytes 11 and 12 (64 x 64)
-  uint16_t bytes_per_icon;   // B = ((width - 1) / 8 + 1) * height * 4
-  uint16_t count;            // icons in the file; the icon editor raises it on an append
-  IconImage* image;          // the one icon held in memory (far heap)
+  int8_t width, height;              // icon size from header bytes 11 and 12 (64 x 64)
+  uint16_t bytes_per_icon;           // B = ((width - 1) / 8 + 1) * height * 4
+  uint16_t count;                    // icons in the file; the icon editor raises it on an append
+  IconImage* image;                  // the one icon held in memory (far heap)
 };
 extern IconLibrary icon_library;
 

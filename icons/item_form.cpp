@@ -28,7 +28,7 @@ namespace {
 
 ItemForm& form = item_form_state;
 
-constexpr int16_t PICKER_X = 8, PICKER_Y = 8;          // top-left of cell 1
+constexpr int16_t PICKER_X = 8, PICKER_Y = 8;  // top-left of cell 1
 constexpr int16_t PICKER_RIGHT = 327, PICKER_BOTTOM = 327;
 constexpr int16_t CHOSEN_X = 344, CHOSEN_Y = 248;      // the chosen icon, with its edge
 constexpr HitRect COUNTER_BOX = {344, 336, 416, 360};  // the page counter
@@ -41,9 +41,9 @@ constexpr int FIELD_PROMPT_WORKDIR = 3;
 constexpr int FIELD_PROMPT_PROGRAM = 4;
 
 struct FormButton {
-  int16_t x, y;       // where draw_button draws it
+  int16_t x, y;  // where draw_button draws it
   const char* label;
-  HitRect hit;        // one pixel inside the drawn button on the right and below
+  HitRect hit;  // one pixel inside the drawn button on the right and below
 };
 
 // clang-format off
@@ -58,11 +58,11 @@ const FormButton BUTTONS[FORM_BUTTONS] = {
 // clang-format on
 
 struct FormField {
-  int16_t y;              // top of the field, drawn with draw_button_w at x 24
+  int16_t y;  // top of the field, drawn with draw_button_w at x 24
   const char* label;
-  int width;              // character cells of the field
-  int16_t clear_width;    // the text area cleared before an edit: x ... x + clear_width
-  int prompt;             // the prompt table's entry shown while the field is edited
+  int width;            // character cells of the field
+  int16_t clear_width;  // the text area cleared before an edit: x ... x + clear_width
+  int prompt;           // the prompt table's entry shown while the field is edited
   HitRect hit;
 };
 
@@ -81,9 +81,12 @@ int field_count() { return form.group_mode ? 1 : FORM_FIELDS; }
 // The working copy's text of field k, with the size of its buffer.
 char* field_text(int k) {
   switch (k) {
-    case 1: return form.work.title;
-    case 2: return form.work.workdir;
-    default: return form.work.program;
+    case 1:
+      return form.work.title;
+    case 2:
+      return form.work.workdir;
+    default:
+      return form.work.program;
   }
 }
 
@@ -105,18 +108,24 @@ void copy_text(char* to, const char* from, int limit) {
 
 HitRect cursor_rect(int area, int k) {
   switch (area) {
-    case AREA_PICKER: return picker_cell_rect(k);
-    case AREA_FIELDS: return form_field_rect(k);
-    default: return form_button_rect(k);
+    case AREA_PICKER:
+      return picker_cell_rect(k);
+    case AREA_FIELDS:
+      return form_field_rect(k);
+    default:
+      return form_button_rect(k);
   }
 }
 
 void highlight(int area, int k, Highlight style) {
   HitRect r = cursor_rect(area, k);
   mouse_hide();
-  if (style == RAISED) bevel_out(r.x1, r.y1, r.x2, r.y2);
-  else if (style == SUNKEN) bevel_in(r.x1, r.y1, r.x2, r.y2);
-  else frame_box(r.x1, r.y1, r.x2, r.y2);
+  if (style == RAISED)
+    bevel_out(r.x1, r.y1, r.x2, r.y2);
+  else if (style == SUNKEN)
+    bevel_in(r.x1, r.y1, r.x2, r.y2);
+  else
+    frame_box(r.x1, r.y1, r.x2, r.y2);
   mouse_show();
 }
 
@@ -281,18 +290,31 @@ void carry_out(int action) {
   }
   switch (action) {
     case ACTION_CONFIRM:
-      if (complete()) end_form(0);
-      else form.pending = ACTION_CONFIRM;
+      if (complete())
+        end_form(0);
+      else
+        form.pending = ACTION_CONFIRM;
       break;
-    case ACTION_CANCEL: end_form(-1); break;
-    case ACTION_PAGE_BACK: turn_page(-1); break;
-    case ACTION_PAGE_ON: turn_page(1); break;
+    case ACTION_CANCEL:
+      end_form(-1);
+      break;
+    case ACTION_PAGE_BACK:
+      turn_page(-1);
+      break;
+    case ACTION_PAGE_ON:
+      turn_page(1);
+      break;
     case ACTION_NEW_ICON:
-    case ACTION_CHANGE_ICON: run_icon_editor(action); break;
+    case ACTION_CHANGE_ICON:
+      run_icon_editor(action);
+      break;
     case ACTION_EDIT_TITLE:
     case ACTION_EDIT_WORKDIR:
-    case ACTION_EDIT_PROGRAM: edit_field(action - 31); break;
-    default: break;
+    case ACTION_EDIT_PROGRAM:
+      edit_field(action - 31);
+      break;
+    default:
+      break;
   }
 }
 
@@ -326,8 +348,12 @@ void enter_key() {
       next_focus();
       form.pending = int16_t(31 + form.cursor[AREA_FIELDS]);
       break;
-    case AREA_FIELDS: form.pending = int16_t(31 + form.cursor[AREA_FIELDS]); break;
-    default: form.pending = int16_t(25 + form.cursor[AREA_BUTTONS]); break;
+    case AREA_FIELDS:
+      form.pending = int16_t(31 + form.cursor[AREA_FIELDS]);
+      break;
+    default:
+      form.pending = int16_t(25 + form.cursor[AREA_BUTTONS]);
+      break;
   }
   flush_keys();
 }
@@ -347,8 +373,10 @@ bool handle_key(uint16_t key) {
     follow_cursor(form.focus);
     return true;
   }
-  if (key == KEY_ESC) end_form(-1);
-  else if (key == KEY_ENTER) enter_key();
+  if (key == KEY_ESC)
+    end_form(-1);
+  else if (key == KEY_ENTER)
+    enter_key();
   return false;
 }
 

@@ -9,9 +9,9 @@
 #include "hangul/mouse_layer.h"
 #include "appcore/menu_file.h"
 
-constexpr int PICKER_CELLS = 25;   // icons on a page of the picker
+constexpr int PICKER_CELLS = 25;  // icons on a page of the picker
 constexpr int PICKER_COLUMNS = 5;
-constexpr int FORM_FIELDS = 3;     // title, working directory, program
+constexpr int FORM_FIELDS = 3;  // title, working directory, program
 constexpr int FORM_BUTTONS = 6;
 
 // The three areas, in the order Tab moves the keyboard focus through them.
@@ -24,27 +24,27 @@ constexpr int FORM_AREAS = 3;
 
 // Pending actions; 1-25 pick the icon in that cell of the current page.
 constexpr int ACTION_NONE = 0;
-constexpr int ACTION_CONFIRM = 26;       // 완료
-constexpr int ACTION_CANCEL = 27;        // 취소
-constexpr int ACTION_PAGE_BACK = 28;     // 앞쪽
-constexpr int ACTION_PAGE_ON = 29;       // 뒷쪽
-constexpr int ACTION_NEW_ICON = 30;      // 아이콘추가
-constexpr int ACTION_CHANGE_ICON = 31;   // 아이콘수정
-constexpr int ACTION_EDIT_TITLE = 32;    // field 1; field k is 31 + k
+constexpr int ACTION_CONFIRM = 26;      // 완료
+constexpr int ACTION_CANCEL = 27;       // 취소
+constexpr int ACTION_PAGE_BACK = 28;    // 앞쪽
+constexpr int ACTION_PAGE_ON = 29;      // 뒷쪽
+constexpr int ACTION_NEW_ICON = 30;     // 아이콘추가
+constexpr int ACTION_CHANGE_ICON = 31;  // 아이콘수정
+constexpr int ACTION_EDIT_TITLE = 32;   // field 1; field k is 31 + k
 constexpr int ACTION_EDIT_WORKDIR = 33;
 constexpr int ACTION_EDIT_PROGRAM = 34;
 
 struct ItemForm {
-  MenuItem work;                     // the working copy; zero but for the four edited fields
-  uint8_t title_only;                // an existing group: only title and icon are written back
-  uint8_t group_mode;                // only icon and title are asked
-  uint8_t focus;                     // a FormArea
-  int16_t cursor[FORM_AREAS];        // keyboard cursor of each area
-  int16_t prev_cursor[FORM_AREAS];   // the cursor drawn before the last move
-  int16_t page;                      // 0-based page of the picker
-  int16_t pending;                   // the action to carry out, ACTION_NONE for none
-  int16_t result;                    // 0 confirmed, -1 cancelled, once the form has ended
-  uint8_t ended;                     // the form has ended
+  MenuItem work;                    // the working copy; zero but for the four edited fields
+  uint8_t title_only;               // an existing group: only title and icon are written back
+  uint8_t group_mode;               // only icon and title are asked
+  uint8_t focus;                    // a FormArea
+  int16_t cursor[FORM_AREAS];       // keyboard cursor of each area
+  int16_t prev_cursor[FORM_AREAS];  // the cursor drawn before the last move
+  int16_t page;                     // 0-based page of the picker
+  int16_t pending;                  // the action to carry out, ACTION_NONE for none
+  int16_t result;                   // 0 confirmed, -1 cancelled, once the form has ended
+  uint8_t ended;                    // the form has ended
 };
 extern ItemForm item_form_state;
 
@@ -56,9 +56,9 @@ extern ItemForm item_form_state;
 int item_form(MenuItem* item, int existing, int group_mode);
 
 // Where things lie on the form, as the hit tests see them.
-HitRect picker_cell_rect(int k);   // k 1-25; neighbours share their border line
-HitRect form_button_rect(int k);   // k 1-6
-HitRect form_field_rect(int k);    // k 1-3
+HitRect picker_cell_rect(int k);  // k 1-25; neighbours share their border line
+HitRect form_button_rect(int k);  // k 1-6
+HitRect form_field_rect(int k);   // k 1-3
 // The top-left pixel of field k's text.
 int16_t form_field_text_x(int k);
 int16_t form_field_text_y(int k);

@@ -137,9 +137,12 @@ bool in_menu_bar(int x, int y) { return BAR_X1 < x && x < BAR_X2 && BAR_Y1 < y &
 void mark_menu_entry(int k, int style) {
   if (k < 1 || k > MENU_ENTRIES) return;
   const HitRect& r = command_menu.entry_rects[k - 1];
-  if (style == MARK_RAISED) bevel_out(r.x1, r.y1, r.x2, r.y2);
-  else if (style == MARK_SUNKEN) bevel_in(r.x1, r.y1, r.x2, r.y2);
-  else frame_box(r.x1, r.y1, r.x2, r.y2);
+  if (style == MARK_RAISED)
+    bevel_out(r.x1, r.y1, r.x2, r.y2);
+  else if (style == MARK_SUNKEN)
+    bevel_in(r.x1, r.y1, r.x2, r.y2);
+  else
+    frame_box(r.x1, r.y1, r.x2, r.y2);
 }
 
 void popup_position(int px, int py, int* x, int* y) {
@@ -153,7 +156,8 @@ void popup_position(int px, int py, int* x, int* y) {
 
 void draw_popup_menu() {
   int x = 0, y = 0;
-  if (mouse_present) popup_position(mouse_x(), mouse_y(), &x, &y);
+  if (mouse_present)
+    popup_position(mouse_x(), mouse_y(), &x, &y);
   else {
     x = max_x / 2 + max_x / 4 - POPUP_W / 2;
     y = max_y / 2 - POPUP_H / 2;
@@ -203,8 +207,10 @@ void close_popup_menu() {
 }
 
 int run_command_menu() {
-  if (menu_state.popup_mode == 1) draw_popup_menu();
-  else if (menu_state.bar_open == 0) return 0;
+  if (menu_state.popup_mode == 1)
+    draw_popup_menu();
+  else if (menu_state.bar_open == 0)
+    return 0;
   command_menu.current = command_menu.previous = 1;
   mouse_hide();
   mark_menu_entry(1, MARK_SUNKEN);

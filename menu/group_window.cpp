@@ -134,8 +134,7 @@ void close_group_window() {
     return;
   }
   mouse_hide();
-  for (int i = 0; i < win.strip_count; ++i)
-    putimage(win.x, win.y + i * win.strip_height, win.strips[i], COPY_PUT);
+  for (int i = 0; i < win.strip_count; ++i) putimage(win.x, win.y + i * win.strip_height, win.strips[i], COPY_PUT);
   mouse_show();
   free_strips();
 }

@@ -49,8 +49,10 @@ void change_item(int k, int16_t& group_selected, uint8_t group_open) {
 
 void draw_bar_if_shown() {
   if (ms.popup_mode != 0) return;
-  if (ms.bar_open) draw_open_bar();
-  else draw_menu_bar();
+  if (ms.bar_open)
+    draw_open_bar();
+  else
+    draw_menu_bar();
 }
 
 void delete_member() {
@@ -125,8 +127,10 @@ int delete_item(int in_group) {
     show_prompt(PROMPT_DELETE);  // the delete mode stays
     return -1;
   }
-  if (in_group) delete_member();
-  else delete_top_item();
+  if (in_group)
+    delete_member();
+  else
+    delete_top_item();
   // With nothing to delete (an empty group or menu) the answer still ends the
   // delete mode: the message line says the menu runs programs again, so the
   // next Enter must not ask about, and delete, the item it lands on.

@@ -59,8 +59,10 @@ void xor_outline(const HitRect& r) {
 }
 
 void edge_mark(const HitRect& r, int marked) {
-  if (marked) bevel_in(r.x1, r.y1, r.x2, r.y2);
-  else bevel_out(r.x1, r.y1, r.x2, r.y2);
+  if (marked)
+    bevel_in(r.x1, r.y1, r.x2, r.y2);
+  else
+    bevel_out(r.x1, r.y1, r.x2, r.y2);
 }
 
 constexpr unsigned BACK_ROW_BYTES = 4 * 64;  // four planes of 512 pixels
@@ -149,8 +151,10 @@ void highlight_item(int k, int marked) {
   if (k < 1 || k > menu_file.item_count) return;
   const HitRect& r = menu_state.item_rects[k - 1];
   mouse_hide();
-  if (menu_state.frame_style == 0) xor_outline(r);
-  else edge_mark(r, marked);
+  if (menu_state.frame_style == 0)
+    xor_outline(r);
+  else
+    edge_mark(r, marked);
   mouse_show();
 }
 
@@ -185,13 +189,19 @@ void redraw_screen(int in_group) {
     menu_state.group_count = static_cast<int16_t>(open_group_window(menu_state.selected));
   }
   if (menu_state.popup_mode == 0) {
-    if (menu_state.bar_open) draw_open_bar();
-    else draw_menu_bar();
+    if (menu_state.bar_open)
+      draw_open_bar();
+    else
+      draw_menu_bar();
   }
-  if (in_group) highlight_member(menu_state.group_selected, 1);
-  else highlight_item(menu_state.selected, 1);
+  if (in_group)
+    highlight_member(menu_state.group_selected, 1);
+  else
+    highlight_item(menu_state.selected, 1);
   int prompt = PROMPT_RUN;
-  if (menu_state.command_mode == CMD_DELETE) prompt = PROMPT_DELETE;
-  else if (menu_state.command_mode == CMD_CHANGE) prompt = PROMPT_CHANGE;
+  if (menu_state.command_mode == CMD_DELETE)
+    prompt = PROMPT_DELETE;
+  else if (menu_state.command_mode == CMD_CHANGE)
+    prompt = PROMPT_CHANGE;
   show_message("%s", PROMPTS[prompt]);
 }

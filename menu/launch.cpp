@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int PATH_SIZE = 64;           // the name looked for, later the file to start
-constexpr int WORD_MAX = PATH_SIZE - 1; // a first word this long or longer is refused
+constexpr int PATH_SIZE = 64;            // the name looked for, later the file to start
+constexpr int WORD_MAX = PATH_SIZE - 1;  // a first word this long or longer is refused
 constexpr int COMMAND_SIZE = 255;
-constexpr int ARGUMENT_SLOTS = 16;      // 15 arguments and the null entry
+constexpr int ARGUMENT_SLOTS = 16;  // 15 arguments and the null entry
 constexpr int ARGUMENT_MAX = ARGUMENT_SLOTS - 1;
-constexpr int EXTENSION_LENGTH = 3;     // the characters after the dot of NAME.EXT
+constexpr int EXTENSION_LENGTH = 3;  // the characters after the dot of NAME.EXT
 
 // Tried in this order on a name given without its extension.
 const char* const EXTENSIONS[] = {

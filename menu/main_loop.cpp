@@ -43,8 +43,10 @@ void activate_selection(bool from_enter) {
   int r = activate_item(ms.selected, ms.group_selected, ms.group_open);
   if (r == 0) {
     ms.launch_item = ms.selected;
-    if (check_program(ms.group_open) == 0) ms.quit_requested = 1;
-    else ms.launch_item = 0;
+    if (check_program(ms.group_open) == 0)
+      ms.quit_requested = 1;
+    else
+      ms.launch_item = 0;
   } else if (from_enter) {
     ms.prev_selected = ms.selected;
     ms.prev_group_selected = ms.group_selected;
@@ -245,8 +247,10 @@ void dispatch_command(int code) {
 void handle_left_press(int x, int y) {
   if (ms.popup_mode == 0 && in_menu_bar(x, y)) {
     int r = menu_key();
-    if (r != 0) dispatch_command(r);
-    else wait_mouse_condition(MOUSE_LEFT_RELEASED);
+    if (r != 0)
+      dispatch_command(r);
+    else
+      wait_mouse_condition(MOUSE_LEFT_RELEASED);
     return;
   }
   const HitRect* rects = ms.group_open ? ms.member_rects : ms.item_rects;
@@ -263,16 +267,20 @@ void handle_right_press(int x, int y) {
   if (command_pending(ms.command_mode)) {
     show_prompt(PROMPT_RUN);
     if (ms.popup_mode == 0) {
-      if (ms.bar_open) draw_open_bar();
-      else draw_menu_bar();
+      if (ms.bar_open)
+        draw_open_bar();
+      else
+        draw_menu_bar();
     }
     ms.command_mode = 1;
     wait_mouse_condition(MOUSE_RIGHT_RELEASED);
   } else if (ms.group_open && in_group_rect(x, y)) {
     selection_click();
     wait_mouse_condition(MOUSE_RIGHT_RELEASED);
-    if (ms.popup_mode == 0) close_group();
-    else if (right_button_opens_menu()) popup_from_right_button();
+    if (ms.popup_mode == 0)
+      close_group();
+    else if (right_button_opens_menu())
+      popup_from_right_button();
   } else if (ms.group_open) {
     // Closed at once; a button still held is taken up by the next pass.
     close_group();

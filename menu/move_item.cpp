@@ -19,16 +19,16 @@ namespace {
 
 MenuState& ms = menu_state;
 
-constexpr int MOVE_THRESHOLD = 10;         // pixels the pointer must move on an axis
-constexpr int GRAB_X = 63, GRAB_Y = 49;    // where the pointer holds the dragged box
-constexpr int KEY_STEP_OFFSET = 8;         // the box lies this far right of and below its target
+constexpr int MOVE_THRESHOLD = 10;       // pixels the pointer must move on an axis
+constexpr int GRAB_X = 63, GRAB_Y = 49;  // where the pointer holds the dragged box
+constexpr int KEY_STEP_OFFSET = 8;       // the box lies this far right of and below its target
 
 // The dragged image A, what lies under it B, and where it lies now.
 struct Drag {
   void* image;
   void* under;
-  int x, y;   // top-left of the drag image
-  int w, h;   // the box's size less one (112 and 88)
+  int x, y;  // top-left of the drag image
+  int w, h;  // the box's size less one (112 and 88)
 };
 
 // Puts back what lay under the image, keeps what lies at the new place and

@@ -54,8 +54,7 @@ int group_to_reopen() {
 
 int menu_start() {
   ms.quit_requested = 0;
-  if (graphics_start(0) != 0)
-    halt_in_text_mode("Graphics system initialize error...\n", "Program halted.\n");
+  if (graphics_start(0) != 0) halt_in_text_mode("Graphics system initialize error...\n", "Program halted.\n");
   if (font_init() != 0) {
     closegraph();
     halt_in_text_mode(" Hangul font not found...\n", " System halted. \n");
@@ -63,8 +62,10 @@ int menu_start() {
   calibrate_timing();
   reset_widget_colours();
   mouse_present = mouse_init() == 0 ? 1 : 0;
-  if (mouse_present) mouse_install_handler(MOUSE_BUTTON_EVENTS);
-  else mouse_event.condition = 0;
+  if (mouse_present)
+    mouse_install_handler(MOUSE_BUTTON_EVENTS);
+  else
+    mouse_event.condition = 0;
 
   if (draw_desktop() != 0) start_failed("read", BACK_PICTURE_NAME);
   hold_menu_lock();  // the command-line tools write nothing while the menu runs
@@ -80,8 +81,10 @@ int menu_start() {
 
   if (ms.popup_mode == 0) {
     // A bar recorded as open is drawn open, so that its buttons can be hit.
-    if (ms.bar_open) draw_open_bar();
-    else draw_menu_bar();
+    if (ms.bar_open)
+      draw_open_bar();
+    else
+      draw_menu_bar();
     ms.grid_offset = 40;
   } else {
     ms.grid_offset = 0;

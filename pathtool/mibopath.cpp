@@ -56,7 +56,8 @@ const char* answer_refusal(const char* answer, size_t length, bool control_beyon
   LoaderDirectoryProblem problem = loader_directory_problem(answer, length);
   if (control_beyond || problem == LoaderDirectoryProblem::not_printable)
     return "program path must be printable characters ...\n";
-  if (problem == LoaderDirectoryProblem::not_full_path) return "program path must be a full path such as c:\\mibo ...\n";
+  if (problem == LoaderDirectoryProblem::not_full_path)
+    return "program path must be a full path such as c:\\mibo ...\n";
   if (problem == LoaderDirectoryProblem::goes_up) return "program path must not contain '..' ...\n";
   return nullptr;
 }

@@ -16,15 +16,15 @@ constexpr uint64_t TIMER_HZ = 1193182;
 constexpr uint64_t TICK_DIVISOR = 65536;
 
 struct BufferedKey {
-  uint16_t key = 0;    // scan code * 256 + ASCII
-  uint8_t flags = 0;   // shift flags while the key went down
+  uint16_t key = 0;   // scan code * 256 + ASCII
+  uint8_t flags = 0;  // shift flags while the key went down
 };
 
 // The keyboard as the BIOS keeps it: a ring of keystrokes and the shift flags.
 struct BiosKeyboard {
   BufferedKey places[KEY_BUFFER_PLACES];
-  int head = 0;          // next keystroke to read
-  int count = 0;         // keystrokes waiting
+  int head = 0;             // next keystroke to read
+  int count = 0;            // keystrokes waiting
   uint8_t shift_flags = 0;  // what service 2 reports
 };
 

@@ -299,7 +299,11 @@ bool is_host_executable(const std::string& path) {
   if (fd < 0) return false;
   ssize_t got = read(fd, magic, sizeof magic);
   close(fd);
-  if (got >= 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0) return true;
+  if (got >= 4 && std::memcmp(magic,
+                              "\x7f"
+                              "ELF",
+                              4) == 0)
+    return true;
   return got >= 2 && magic[0] == '#' && magic[1] == '!';
 }
 
@@ -437,8 +441,7 @@ int dos_mkdir(const char* name) {
 bool dos_is_directory(const char* name) {
   std::string host;
   struct stat info;
-  return resolve_host(name, ExecutableAlias::no, &host) && stat(host.c_str(), &info) == 0 &&
-         S_ISDIR(info.st_mode);
+  return resolve_host(name, ExecutableAlias::no, &host) && stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int dos_getftime(FILE* file, DosFileTime* stamp) {

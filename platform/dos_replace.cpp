@@ -103,8 +103,8 @@ int host_replace_file(const std::string& host, const void* data, size_t size) {
   std::string temporary = target + ".new-XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return -1;
-  bool done = write_all(fd, data, size) &&
-              fchmod(fd, exists ? old_info.st_mode & 07777 : new_file_mode()) == 0 && fsync(fd) == 0;
+  bool done = write_all(fd, data, size) && fchmod(fd, exists ? old_info.st_mode & 07777 : new_file_mode()) == 0 &&
+              fsync(fd) == 0;
   if (done && exists) {
     // The owner stays where the process may keep it (the superuser's runs).
     if (fchown(fd, old_info.st_uid, old_info.st_gid) != 0) {

@@ -39,8 +39,7 @@ void read_budget() {
 void* far_alloc(uint32_t bytes) {
   read_budget();
   if (bytes == 0) return nullptr;
-  if (heap.budget_bytes >= 0 && (long long)heap.used_bytes + bytes > heap.budget_bytes)
-    return nullptr;
+  if (heap.budget_bytes >= 0 && (long long)heap.used_bytes + bytes > heap.budget_bytes) return nullptr;
   void* raw = std::malloc(sizeof(BlockHeader) + size_t(bytes));
   if (!raw) return nullptr;
   BlockHeader* header = static_cast<BlockHeader*>(raw);

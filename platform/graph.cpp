@@ -104,8 +104,7 @@ void fill_column(int x, int y1, int y2, uint32_t data, int op) {
 }
 
 // The k range (0..n) for which start + step * k lies in 0..limit - 1.
-void visible_steps(long long start, int step, long long n, int limit, long long* k_min,
-                   long long* k_max) {
+void visible_steps(long long start, int step, long long n, int limit, long long* k_min, long long* k_max) {
   long long lo = step > 0 ? -start : start - (limit - 1);
   long long hi = step > 0 ? (limit - 1) - start : start;
   *k_min = lo < 0 ? 0 : lo;
@@ -178,8 +177,8 @@ void pack_image_row(const uint8_t* image_row, int bytes_per_row, int i_first, in
 // i + 1 make screen byte first + i. The operation is fixed per call so the
 // inner loop has no branch on it.
 template <int OP>
-void put_row(uint32_t* row, const uint32_t* source, int first, int last, const PixelShift& shift,
-             uint32_t first_mask, uint32_t last_mask) {
+void put_row(uint32_t* row, const uint32_t* source, int first, int last, const PixelShift& shift, uint32_t first_mask,
+             uint32_t last_mask) {
   if (first == last) {
     combine(row[first], shifted_pixels(source[0], source[1], shift), first_mask & last_mask, OP);
     return;

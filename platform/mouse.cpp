@@ -17,15 +17,15 @@ constexpr int SCREEN_WIDTH = 640;
 constexpr int DEFAULT_LINES = 480;  // before any graphics mode is set
 
 struct MouseDriver {
-  bool installed = true;   // a driver answers int 33h
-  int x = 320;             // the pointer, always inside the ranges
+  bool installed = true;  // a driver answers int 33h
+  int x = 320;            // the pointer, always inside the ranges
   int y = 240;
-  uint16_t buttons = 0;    // bit 0 left, bit 1 right
-  int min_x = 0;           // the ranges of services 7 and 8
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right
+  int min_x = 0;         // the ranges of services 7 and 8
   int max_x = SCREEN_WIDTH - 1;
   int min_y = 0;
   int max_y = DEFAULT_LINES - 1;
-  int hidden = -1;         // the driver's hidden counter: shown at 0, hidden below
+  int hidden = -1;            // the driver's hidden counter: shown at 0, hidden below
   uint16_t handler_mask = 0;  // the conditions the handler asked for
   MouseHandler handler = nullptr;
 };

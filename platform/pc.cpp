@@ -132,25 +132,43 @@ void pc_stop() {
 
 void pc_poll() {
   switch (pc.host) {
-    case Host::none: pc.idle_clock_ms++; break;
-    case Host::window: window_host_poll(false, 0); break;
-    case Host::script: script_host_poll(false); break;
+    case Host::none:
+      pc.idle_clock_ms++;
+      break;
+    case Host::window:
+      window_host_poll(false, 0);
+      break;
+    case Host::script:
+      script_host_poll(false);
+      break;
   }
 }
 
 void pc_poll_until(uint64_t clock_ms) {
   switch (pc.host) {
-    case Host::none: pc.idle_clock_ms++; break;
-    case Host::window: window_host_poll(false, clock_ms == 0 ? 1 : clock_ms); break;
-    case Host::script: script_host_poll(false); break;
+    case Host::none:
+      pc.idle_clock_ms++;
+      break;
+    case Host::window:
+      window_host_poll(false, clock_ms == 0 ? 1 : clock_ms);
+      break;
+    case Host::script:
+      script_host_poll(false);
+      break;
   }
 }
 
 void pc_poll_waiting() {
   switch (pc.host) {
-    case Host::none: pc.idle_clock_ms++; break;
-    case Host::window: window_host_poll(true, 0); break;
-    case Host::script: script_host_poll(true); break;
+    case Host::none:
+      pc.idle_clock_ms++;
+      break;
+    case Host::window:
+      window_host_poll(true, 0);
+      break;
+    case Host::script:
+      script_host_poll(true);
+      break;
   }
 }
 
@@ -162,9 +180,12 @@ uint16_t pc_reads_per_tick() {
 
 uint64_t pc_clock_ms() {
   switch (pc.host) {
-    case Host::none: return pc.idle_clock_ms;
-    case Host::window: return window_host_clock_ms();
-    case Host::script: return script_host_clock_ms();
+    case Host::none:
+      return pc.idle_clock_ms;
+    case Host::window:
+      return window_host_clock_ms();
+    case Host::script:
+      return script_host_clock_ms();
   }
   return 0;
 }

@@ -231,10 +231,15 @@ uint16_t bios_serial(int port, int service, uint8_t value) {
   SerialPort& com = serial_ports[port];
   if (!serial_attached(com)) return LINE_TIMEOUT << 8;
   switch (service) {
-    case 0: return serial_initialise(com, value);  // initialise
-    case 1: return serial_send(com, value);        // send a character
-    case 2: return serial_receive(com);            // receive a character
-    case 3: return serial_status(com);             // line and modem status
-    default: return serial_status(com);            // unknown service: the status, changing nothing
+    case 0:
+      return serial_initialise(com, value);  // initialise
+    case 1:
+      return serial_send(com, value);  // send a character
+    case 2:
+      return serial_receive(com);  // receive a character
+    case 3:
+      return serial_status(com);  // line and modem status
+    default:
+      return serial_status(com);  // unknown service: the status, changing nothing
   }
 }

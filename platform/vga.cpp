@@ -50,11 +50,11 @@ struct VgaRegisters {
 // Masks derived from the registers at each register write, so a memory write
 // is a handful of word operations.
 struct VgaDerived {
-  uint32_t set_reset = 0;         // 0xFF in each plane byte whose Set/Reset bit is 1
-  uint32_t enable_set_reset = 0;  // 0xFF in each plane byte that takes Set/Reset
+  uint32_t set_reset = 0;          // 0xFF in each plane byte whose Set/Reset bit is 1
+  uint32_t enable_set_reset = 0;   // 0xFF in each plane byte that takes Set/Reset
   uint32_t map_mask = 0xFFFFFFFF;  // 0xFF in each plane byte the sequencer lets through
   uint32_t bit_mask = 0xFFFFFFFF;  // the Bit Mask repeated in all four bytes
-  uint8_t function = 0;           // 0 copy, 1 AND, 2 OR, 3 XOR
+  uint8_t function = 0;            // 0 copy, 1 AND, 2 OR, 3 XOR
   uint8_t read_plane = 0;
 };
 
@@ -121,8 +121,7 @@ struct PairTable {
 
 constexpr PairTable make_pair_table() {
   PairTable t{};
-  for (int v = 0; v < 256; ++v)
-    t.xrgb[v] = uint64_t(vga_palette_rgb[v & 15]) | uint64_t(vga_palette_rgb[v >> 4]) << 32;
+  for (int v = 0; v < 256; ++v) t.xrgb[v] = uint64_t(vga_palette_rgb[v & 15]) | uint64_t(vga_palette_rgb[v >> 4]) << 32;
   return t;
 }
 
@@ -217,8 +216,7 @@ uint8_t vga_read(uint32_t offset) {
 // system always writes with a count of 0.
 void vga_write(uint32_t offset, uint8_t value) {
   if (offset >= uint32_t(VGA_PLANE_BYTES)) return;
-  uint32_t data = (value * 0x01010101u & ~derived.enable_set_reset) |
-                  (derived.set_reset & derived.enable_set_reset);
+  uint32_t data = (value * 0x01010101u & ~derived.enable_set_reset) | (derived.set_reset & derived.enable_set_reset);
   switch (derived.function) {
     case 0:  // copy
       break;
@@ -291,4 +289,3 @@ void vga_line_to_xrgb(int y, uint32_t* out) {
 void vga_to_xrgb(uint32_t* pixels, int pitch_pixels) {
   for (int y = 0; y < regs.lines; ++y) vga_line_to_xrgb(y, pixels + ptrdiff_t(y) * pitch_pixels);
 }
-

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 unsigned char copy_buffer[COPY_PIECE_BYTES];
 
 // Copies length bytes in pieces; false when a read or a write came out short.

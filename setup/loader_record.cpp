@@ -44,7 +44,8 @@ LoaderDirectoryProblem loader_directory_problem(const char* directory, size_t le
   for (size_t i = 0; i < length; ++i)
     if (static_cast<unsigned char>(directory[i]) < 0x20 || static_cast<unsigned char>(directory[i]) > 0x7E)
       return LoaderDirectoryProblem::not_printable;
-  bool drive = length >= 3 && ((directory[0] >= 'a' && directory[0] <= 'z') || (directory[0] >= 'A' && directory[0] <= 'Z'));
+  bool drive =
+      length >= 3 && ((directory[0] >= 'a' && directory[0] <= 'z') || (directory[0] >= 'A' && directory[0] <= 'Z'));
   if (!drive || directory[1] != ':' || directory[2] != '\\') return LoaderDirectoryProblem::not_full_path;
   const char* end = directory + length;
   const char* start = directory + 3;
@@ -73,8 +74,8 @@ int write_loader_path(char* directory) {
   }
   make_loader_record(directory);
   size_t length = std::strlen(directory);
-  bool written = std::fseek(loader, LOADER_RECORD_OFFSET, SEEK_SET) == 0 &&
-                 std::fwrite(directory, 1, length, loader) == length;
+  bool written =
+      std::fseek(loader, LOADER_RECORD_OFFSET, SEEK_SET) == 0 && std::fwrite(directory, 1, length, loader) == length;
   // A record that did not reach the disk must not be reported as written.
   if (std::fclose(loader) != 0) written = false;
   if (!written) {
@@ -109,9 +110,9 @@ int append_autoexec_lines(const char* directory_tail) {
   }
   // CR LF ends the last line in the file; then the two commands and the
   // end-of-file mark. Older bytes behind the mark stay where they are.
-  bool written = std::fseek(batch, append_at, SEEK_SET) == 0 &&
-                 std::fprintf(batch, "%c%c%s%s%c%c%s%c%c%c", 13, 10, "cd\\", directory_tail, 13, 10, "mibo",
-                              13, 10, 26) > 0;
+  bool written =
+      std::fseek(batch, append_at, SEEK_SET) == 0 &&
+      std::fprintf(batch, "%c%c%s%s%c%c%s%c%c%c", 13, 10, "cd\\", directory_tail, 13, 10, "mibo", 13, 10, 26) > 0;
   if (std::fclose(batch) != 0) written = false;
   return written ? 0 : -1;
 }

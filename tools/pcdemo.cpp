@@ -56,8 +56,8 @@ const uint8_t HEX_FONT[16][5] = {
 };
 // clang-format on
 
-constexpr int CELL = 3;                   // pixels a font cell
-constexpr int DIGIT_ADVANCE = 4 * CELL;   // a digit and its gap
+constexpr int CELL = 3;                  // pixels a font cell
+constexpr int DIGIT_ADVANCE = 4 * CELL;  // a digit and its gap
 constexpr int LINE_ADVANCE = 6 * CELL;
 constexpr int KEY_LIST_X = 420;
 constexpr int KEY_LIST_Y = 40;
@@ -108,8 +108,8 @@ void draw_scene() {
 }
 
 struct DemoState {
-  uint16_t keys[KEY_LINES] = {};   // the latest keystrokes, newest last
-  uint8_t flags[KEY_LINES] = {};   // their shift flags
+  uint16_t keys[KEY_LINES] = {};  // the latest keystrokes, newest last
+  uint8_t flags[KEY_LINES] = {};  // their shift flags
   int count = 0;
   int box_x = 200;
   int box_y = 240;
@@ -185,8 +185,7 @@ int main() {
       mouse_service(1);
     }
     // A new left press moves the box there.
-    if (mouse_event.condition == 2 &&
-        (seen_condition != 2 || mouse_event.x != seen_x || mouse_event.y != seen_y)) {
+    if (mouse_event.condition == 2 && (seen_condition != 2 || mouse_event.x != seen_x || mouse_event.y != seen_y)) {
       mouse_service(2);
       xor_box(demo.box_x, demo.box_y);
       demo.box_x = mouse_event.x;

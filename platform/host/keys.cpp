@@ -12,12 +12,12 @@
 namespace {
 
 struct KeyRow {
-  uint8_t scan;     // make code of the key
-  uint16_t normal;  // keystroke alone
-  uint16_t shift;   // with either Shift
-  uint16_t ctrl;    // with Ctrl
-  uint16_t alt;     // with Alt
-  const char* name; // script name; one character for the typing keys
+  uint8_t scan;      // make code of the key
+  uint16_t normal;   // keystroke alone
+  uint16_t shift;    // with either Shift
+  uint16_t ctrl;     // with Ctrl
+  uint16_t alt;      // with Alt
+  const char* name;  // script name; one character for the typing keys
 };
 
 // clang-format off

@@ -44,28 +44,28 @@ struct ScriptStep {
   int line = 0;             // line of the script (1-based)
   bool starts_line = true;  // the first step of its line (click and type make several)
   StepKind kind = StepKind::key;
-  uint16_t key = 0;         // key: the keystroke
-  uint8_t flags = 0;        // key: the shift flags while it is down
-  bool on = false;          // caps: on; button: pressed
-  int button = 0;           // button: 0 left, 1 right
-  int x = 0;                // button, move: the pointer
+  uint16_t key = 0;   // key: the keystroke
+  uint8_t flags = 0;  // key: the shift flags while it is down
+  bool on = false;    // caps: on; button: pressed
+  int button = 0;     // button: 0 left, 1 right
+  int x = 0;          // button, move: the pointer
   int y = 0;
-  uint64_t ms = 0;          // wait
-  std::string file;         // snap: host path
+  uint64_t ms = 0;   // wait
+  std::string file;  // snap: host path
 };
 
 struct ScriptHost {
-  std::string program;      // for messages
+  std::string program;  // for messages
   std::string script_path;
-  std::string folder;       // the script's folder, for snap files
-  std::string pos_path;     // FILE.pos beside the script
+  std::string folder;    // the script's folder, for snap files
+  std::string pos_path;  // FILE.pos beside the script
   std::vector<ScriptStep> steps;
-  size_t next = 0;          // the next step to give
-  uint64_t clock_ms = 0;    // virtual time: 1 ms a poll, plus every wait
-  int idle_polls = 0;       // polls since the last step or keystroke taken
-  int keys_waiting = 0;     // buffer fill at the previous poll
+  size_t next = 0;        // the next step to give
+  uint64_t clock_ms = 0;  // virtual time: 1 ms a poll, plus every wait
+  int idle_polls = 0;     // polls since the last step or keystroke taken
+  int keys_waiting = 0;   // buffer fill at the previous poll
   bool caps_lock = false;
-  bool finished = false;    // the script is over or the host has stopped
+  bool finished = false;  // the script is over or the host has stopped
 };
 
 ScriptHost host;

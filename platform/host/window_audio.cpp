@@ -16,10 +16,10 @@ constexpr int16_t TONE_AMPLITUDE = 4000;
 constexpr uint64_t AUDIO_LINGER_MS = 3000;
 
 struct WindowAudio {
-  SDL_AudioDeviceID device = 0;  // 0 while closed
-  bool unavailable = false;      // no audio device opens: tones are skipped
-  unsigned playing_hz = 0;       // the tone last handed to the audio thread
-  uint64_t silent_since_ms = 0;  // when the tone last stopped
+  SDL_AudioDeviceID device = 0;      // 0 while closed
+  bool unavailable = false;          // no audio device opens: tones are skipped
+  unsigned playing_hz = 0;           // the tone last handed to the audio thread
+  uint64_t silent_since_ms = 0;      // when the tone last stopped
   std::atomic<unsigned> tone_hz{0};  // read by the audio thread
   uint32_t phase = 0;                // position in the wave, in samples x tone_hz (audio thread)
 };

@@ -61,25 +61,25 @@ struct WindowHost {
   uint32_t shown_cursor_changes = 0;  // mouse_driver_change_count of the picture on screen
   SDL_Rect shown_cursor{};            // the cursor's area on screen (empty: hidden)
   uint64_t last_present_ms = 0;
-  uint64_t changing_since_ms = 0;     // when the picture first changed after the last present, 0: not yet
+  uint64_t changing_since_ms = 0;  // when the picture first changed after the last present, 0: not yet
   uint32_t vga_changes_at_last_poll = 0;
-  int keys_at_last_poll = 0;          // the BIOS buffer's fill as the last poll left it
-  int free_polls = 0;                 // polls that return at once before the program counts as waiting
-  int polls_keys_unread = 0;          // polls that found keys in the buffer and none taken
+  int keys_at_last_poll = 0;  // the BIOS buffer's fill as the last poll left it
+  int free_polls = 0;         // polls that return at once before the program counts as waiting
+  int polls_keys_unread = 0;  // polls that found keys in the buffer and none taken
   bool fullscreen = false;
-  bool aspect_4_3 = true;             // MIBO_ASPECT: an EGA screen's rows spread to 4:3
-  bool window_manager = false;        // one runs (X: _NET_SUPPORTING_WM_CHECK on the root)
-  SDL_Rect windowed{};                // the window's place and size before full screen
-  int window_width = 0;               // the window's real size, from its own size events
+  bool aspect_4_3 = true;       // MIBO_ASPECT: an EGA screen's rows spread to 4:3
+  bool window_manager = false;  // one runs (X: _NET_SUPPORTING_WM_CHECK on the root)
+  SDL_Rect windowed{};          // the window's place and size before full screen
+  int window_width = 0;         // the window's real size, from its own size events
   int window_height = 0;
-  int x_connection = -1;              // the X server's socket, -1 on other video drivers
-  Display* x_display = nullptr;       // its Xlib connection
-  bool x_queue_taken = false;         // SDL took the X events since our last other X call
+  int x_connection = -1;         // the X server's socket, -1 on other video drivers
+  Display* x_display = nullptr;  // its Xlib connection
+  bool x_queue_taken = false;    // SDL took the X events since our last other X call
   uint64_t last_pump_ms = 0;
-  uint64_t press_ms[2] = {0, 0};      // when each button (left, right) last went down
-  uint64_t press_poll[2] = {0, 0};    // and in which poll
-  uint64_t polls = 0;                 // window_host_poll calls so far
-  bool release_held = false;          // held_release waits for the shortest click
+  uint64_t press_ms[2] = {0, 0};    // when each button (left, right) last went down
+  uint64_t press_poll[2] = {0, 0};  // and in which poll
+  uint64_t polls = 0;               // window_host_poll calls so far
+  bool release_held = false;        // held_release waits for the shortest click
   SDL_Event held_release{};
 };
 
@@ -121,8 +121,8 @@ bool window_manager_runs() {
   int format = 0;
   unsigned long items = 0, left = 0;
   unsigned char* data = nullptr;
-  int got = XGetWindowProperty(host.x_display, DefaultRootWindow(host.x_display), check, 0, 1, False, XA_WINDOW,
-                               &type, &format, &items, &left, &data);
+  int got = XGetWindowProperty(host.x_display, DefaultRootWindow(host.x_display), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &items, &left, &data);
   bool runs = got == Success && type == XA_WINDOW && items == 1;
   if (data != nullptr) XFree(data);
   return runs;
@@ -201,8 +201,7 @@ bool handle_event(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return false;
       picture_point(event.button.x, event.button.y, &x, &y);
-      mouse_driver_button(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN,
-                          x, y);
+      mouse_driver_button(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN, x, y);
       return true;
     default:
       return false;
@@ -500,14 +499,14 @@ int window_host_start(const char* program_name) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Only a display that is named, X before Wayland: SDL would otherwise fall
   // back to an invisible window and the program would wait there for ever.
-  std::string drivers = std::string(getenv("DISPLAY") != nullptr ? "x11," : "") +
-                        (getenv("WAYLAND_DISPLAY") != nullptr ? "wayland" : "");
+  std::string drivers =
+      std::string(getenv("DISPLAY") != nullptr ? "x11," : "") + (getenv("WAYLAND_DISPLAY") != nullptr ? "wayland" : "");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* display = getenv("DISPLAY");
     fprintf(stderr, "%s: no display to open a window on (%s%s%s; MIBO_HOST=script runs without a window)\n",
-            program_name, display != nullptr ? "DISPLAY=" : "DISPLAY is not set",
-            display != nullptr ? display : "", display != nullptr ? " cannot be reached" : "");
+            program_name, display != nullptr ? "DISPLAY=" : "DISPLAY is not set", display != nullptr ? display : "",
+            display != nullptr ? " cannot be reached" : "");
     return -1;
   }
   int fullscreen = window_fullscreen_setting();
@@ -516,8 +515,8 @@ int window_host_start(const char* program_name) {
   if (aspect < 0) return -1;
   host.aspect_4_3 = aspect == 1;
   int scale = choose_scale();
-  host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PICTURE_WIDTH * scale,
+                                 PICTURE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
   if (host.window == nullptr) {
     fprintf(stderr, "%s: no window: %s\n", program_name, SDL_GetError());
     window_host_stop();
@@ -525,8 +524,8 @@ int window_host_start(const char* program_name) {
   }
   SDL_SetWindowMinimumSize(host.window, PICTURE_WIDTH, PICTURE_HEIGHT);
   window_set_icon(host.window);
-  SDL_StopTextInput();              // keys are read by position, no input method in between
-  SDL_ShowCursor(SDL_DISABLE);      // the driver's cursor stands in for the host pointer
+  SDL_StopTextInput();          // keys are read by position, no input method in between
+  SDL_ShowCursor(SDL_DISABLE);  // the driver's cursor stands in for the host pointer
   host.window_width = PICTURE_WIDTH * scale;
   host.window_height = PICTURE_HEIGHT * scale;
   host.layout = window_layout_for(host.window_width, host.window_height, host.aspect_4_3);
@@ -584,10 +583,6 @@ void window_host_stop() {
 
 uint16_t window_host_reads_per_tick() { return 1; }
 
-uint64_t window_host_clock_ms() {
-  return monotonic_ns() / 1000000u;
-}
+uint64_t window_host_clock_ms() { return monotonic_ns() / 1000000u; }
 
-bool window_host_fullscreen() {
-  return host.window != nullptr ? host.fullscreen : window_fullscreen_setting() == 1;
-}
+bool window_host_fullscreen() { return host.window != nullptr ? host.fullscreen : window_fullscreen_setting() == 1; }

@@ -66,8 +66,10 @@ void shown_rows_of(const WindowLayout& layout, int first, int end, int* y0, int*
 // One source row as colours (black past the screen's lines) with the cursor
 // over it, in row (640 pixels).
 void colour_row(int source_row, uint32_t* row) {
-  if (source_row < vga_lines()) vga_line_to_xrgb(source_row, row);
-  else std::fill(row, row + PICTURE_WIDTH, 0u);
+  if (source_row < vga_lines())
+    vga_line_to_xrgb(source_row, row);
+  else
+    std::fill(row, row + PICTURE_WIDTH, 0u);
   int hot_x = 0;
   int cursor_row = 0;
   if (cursor_on_row(source_row, &hot_x, &cursor_row)) overlay_cursor_row(row, hot_x, cursor_row);

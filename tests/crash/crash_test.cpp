@@ -20,7 +20,7 @@ namespace menu_test {
 namespace {
 
 // The system calls that put data on the disk or make it the file's content.
-const char* const WRITING_CALLS[] = {"write", "writev", "pwrite64", "ftruncate", "fsync",
+const char* const WRITING_CALLS[] = {"write",     "writev", "pwrite64", "ftruncate", "fsync",
                                      "fdatasync", "rename", "renameat", "renameat2"};
 const char* const DATA_FILES[] = {"mibo.def", "mibooptn.dat", "mibophon.dat"};
 constexpr int EXIT_WRITE_FAILED = 74;
@@ -130,9 +130,9 @@ class CrashTest : public MenuRun {
     std::string command = "cd '" + drive().string() + "' && MIBO_HOST=script MIBO_SCRIPT='" + script_path.string() +
                           "' MIBO_DRIVES='C=" + drive().string() +
                           // The leak check of a sanitizer build cannot run under ptrace.
-                          "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -y -o '" + log.string() +
-                          "' -e trace=" + calls + (fault.empty() ? "" : " -e inject=" + fault) + " '" + MIBOMAIN +
-                          "' >/dev/null 2>'" + err.string() + "'";
+                          "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -y -o '" +
+                          log.string() + "' -e trace=" + calls + (fault.empty() ? "" : " -e inject=" + fault) + " '" +
+                          MIBOMAIN + "' >/dev/null 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     Traced t;
     t.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
@@ -194,7 +194,8 @@ TEST_F(CrashTest, EveryKillAndEveryFullDiskLeavesWholeFilesAndAFailureIsSaid) {
     for (const char* name : DATA_FILES) {
       int last = 0;
       for (const auto& [position, found] : after_kill) {
-        EXPECT_GE(found.at(name), last) << scenario.edit << ": " << name << " lost an edit at " << clean.calls[position];
+        EXPECT_GE(found.at(name), last) << scenario.edit << ": " << name << " lost an edit at "
+                                        << clean.calls[position];
         last = std::max(last, found.at(name));
       }
       EXPECT_EQ(after_kill.rbegin()->second.at(name), 1) << scenario.edit << ": " << name << " at the last call";

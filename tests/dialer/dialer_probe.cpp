@@ -47,8 +47,8 @@ int main() {
   int result = phone_dialer_run();
   const DialerView& v = dialer_view;
   std::printf("dialer %d top %d row %d tab %d button %d focus %d marked %d marks %d port %d sound %d count %d\n",
-              result, v.top, v.row, v.tab, v.button, v.focus, v.marked_row, v.mark_count,
-              int(phone_book.header.port), int(menu_state.sound_on), int(phone_book.header.count));
+              result, v.top, v.row, v.tab, v.button, v.focus, v.marked_row, v.mark_count, int(phone_book.header.port),
+              int(menu_state.sound_on), int(phone_book.header.count));
 
   if (mouse_present) mouse_restore_handler();
   font_release();

@@ -49,7 +49,7 @@ inline std::string keys(const std::string& names) {
 inline std::string click(int x, int y) { return "click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
 struct Entry {
-  std::string name;    // Johab
+  std::string name;  // Johab
   std::string number;
 };
 

@@ -47,7 +47,8 @@ int mark_pixels(const Screen& screen, int r) {
 int resting_mark_pixels() {
   const char* bits = "ffffffffffffe0078001000013c81008f00fe187e3c7c663866103c001800000";
   int zeros = 0;
-  for (int i = 0; i < 64; i += 2) zeros += 8 - int(std::bitset<8>(std::stoul(std::string(bits + i, 2), nullptr, 16)).count());
+  for (int i = 0; i < 64; i += 2)
+    zeros += 8 - int(std::bitset<8>(std::stoul(std::string(bits + i, 2), nullptr, 16)).count());
   return zeros;
 }
 
@@ -82,27 +83,27 @@ TEST_F(DialerWindow, KeysMoveTheSelectionsAndPageTheBook) {
   };
   // 25 entries; every case ends with Esc.
   const Case cases[] = {
-      {"End", 15, 1, 1, 1, 0},                      // the last ten
-      {"PgDn PgDn", 20, 1, 1, 1, 0},                // 10, then 20
-      {"PgDn PgDn PgDn", 20, 1, 1, 1, 0},           // 20 + 10 is not below 25
-      {"End PgUp PgUp", 0, 1, 1, 1, 0},             // 15, 5, then 0
+      {"End", 15, 1, 1, 1, 0},             // the last ten
+      {"PgDn PgDn", 20, 1, 1, 1, 0},       // 10, then 20
+      {"PgDn PgDn PgDn", 20, 1, 1, 1, 0},  // 20 + 10 is not below 25
+      {"End PgUp PgUp", 0, 1, 1, 1, 0},    // 15, 5, then 0
       {"End Home", 0, 1, 1, 1, 0},
       {"Down Down Down", 0, 4, 1, 1, 0},
       {"Down Down Down Down Down Down Down Down Down Down Down Down", 0, 10, 1, 1, 0},  // stops at 10
-      {"Down Up Up", 0, 1, 1, 1, 0},                // stops at 1
-      {"Left Right", 0, 1, 1, 1, 0},                // ignored in the list
+      {"Down Up Up", 0, 1, 1, 1, 0},                                                    // stops at 1
+      {"Left Right", 0, 1, 1, 1, 0},                                                    // ignored in the list
       {"Tab", 0, 1, 1, 1, 1},
       {"Tab Tab", 0, 1, 1, 1, 2},
-      {"F10 F10 F10", 0, 1, 1, 1, 0},               // list, tabs, buttons, list
-      {"Tab Down Down Right", 0, 1, 10, 1, 1},      // 3 + 7
-      {"Tab Down Down Right Left", 0, 1, 3, 1, 1},  // 10 - 7
+      {"F10 F10 F10", 0, 1, 1, 1, 0},                                        // list, tabs, buttons, list
+      {"Tab Down Down Right", 0, 1, 10, 1, 1},                               // 3 + 7
+      {"Tab Down Down Right Left", 0, 1, 3, 1, 1},                           // 10 - 7
       {"Tab Down Down Down Down Down Down Down Down Right", 0, 1, 9, 1, 1},  // 9 is not below 8
-      {"Tab Left", 0, 1, 1, 1, 1},                  // 1 is not above 7
+      {"Tab Left", 0, 1, 1, 1, 1},                                           // 1 is not above 7
       {"Tab Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down", 0, 1, 14, 1, 1},
       {"Tab Tab Right Right Right Right Right Right", 0, 1, 1, 5, 2},  // stops at 끊기
-      {"Tab Tab Right Left Left", 0, 1, 1, 1, 2},   // stops at 걸기
-      {"Tab Tab Up Down", 0, 1, 1, 1, 2},           // ignored on the buttons
-      {"Tab Tab PgDn", 10, 1, 1, 1, 2},             // paging in any focus
+      {"Tab Tab Right Left Left", 0, 1, 1, 1, 2},                      // stops at 걸기
+      {"Tab Tab Up Down", 0, 1, 1, 1, 2},                              // ignored on the buttons
+      {"Tab Tab PgDn", 10, 1, 1, 1, 2},                                // paging in any focus
   };
   write_book(numbered_entries(25));
   for (const Case& c : cases) {
@@ -152,13 +153,12 @@ TEST_F(DialerWindow, OpensWithRowOneSunkenAndTheOtherAreasOutlined) {
 TEST_F(DialerWindow, EmptyBookRegistersIntoRowOneAndDialsIt) {
   TestModem modem(1, true);
   ASSERT_TRUE(modem.ready());
-  ViewState v = run("snap empty.png\n" +
-                    keys("Enter Down Enter") +                  // dial mode: rows without a number do nothing
-                    keys("Tab Tab Right Right Enter Enter") +   // 수정, then a row without an entry: nothing
-                    keys("Tab Tab Left Enter") + "type rkskek\n" + keys("Enter") + "type 0,555-1234\n" +
-                    keys("Enter") + "snap stored.png\n" +
-                    keys("Tab Up Enter Enter") + kDialWait +    // to the list, row 1, dial in two steps
-                    keys("Esc"));
+  ViewState v =
+      run("snap empty.png\n" + keys("Enter Down Enter") +  // dial mode: rows without a number do nothing
+          keys("Tab Tab Right Right Enter Enter") +        // 수정, then a row without an entry: nothing
+          keys("Tab Tab Left Enter") + "type rkskek\n" + keys("Enter") + "type 0,555-1234\n" + keys("Enter") +
+          "snap stored.png\n" + keys("Tab Up Enter Enter") + kDialWait +  // to the list, row 1, dial in two steps
+          keys("Esc"));
   ASSERT_EQ(v.result, 0) << v.err;
   EXPECT_EQ(list_text_pixels(snap("empty.png")), 0);
   EXPECT_GT(list_text_pixels(snap("stored.png")), 0);
@@ -192,10 +192,10 @@ TEST_F(DialerWindow, TwoActivationsOfOneRowDialAndAnotherRowMovesTheMark) {
   TestModem modem(1, true);
   ASSERT_TRUE(modem.ready());
   write_book(numbered_entries(8));
-  ViewState v = run(keys("Down Down Down Enter") + "snap first.png\n" + keys("Enter") + kDialWait + "snap dialled.png\n" +
-                    keys("Enter Down Down Enter") + "snap moved.png\n" +
-                    keys("Tab Tab Right Right Right Right Enter") +  // 끊기
-                    keys("Esc"));
+  ViewState v =
+      run(keys("Down Down Down Enter") + "snap first.png\n" + keys("Enter") + kDialWait + "snap dialled.png\n" +
+          keys("Enter Down Down Enter") + "snap moved.png\n" + keys("Tab Tab Right Right Right Right Enter") +  // 끊기
+          keys("Esc"));
   ASSERT_EQ(v.result, 0) << v.err;
   Screen first = snap("first.png"), dialled = snap("dialled.png"), moved = snap("moved.png");
   EXPECT_EQ(mark_pixels(first, 4), resting_mark_pixels());
@@ -230,9 +230,9 @@ TEST_F(DialerWindow, PressAndReleaseOnDifferentRowsSelectsWithoutActivating) {
 TEST_F(DialerWindow, AnEndAskedForWhileTheButtonIsHeldActivatesNothing) {
   write_book(numbered_entries(25));
   // Row 3 carries mark 1; holding the button on it would be the dialling step.
-  ViewState v = run(keys("Down Down Enter") + "press left " + std::to_string(ROW_X) + " " + std::to_string(row_y(3)) +
-                        "\n",
-                    "", DIALER_END_PROBE);
+  ViewState v =
+      run(keys("Down Down Enter") + "press left " + std::to_string(ROW_X) + " " + std::to_string(row_y(3)) + "\n", "",
+          DIALER_END_PROBE);
   ASSERT_EQ(v.result, 0) << v.err;
   EXPECT_EQ(v.marked, 3);
   EXPECT_EQ(v.marks, 1);
@@ -323,11 +323,15 @@ TEST_F(DialerWindow, ModifyStoresTheEditAndCancelKeepsTheOldEntry) {
     std::string second_number;
   };
   const Case cases[] = {
-      {"accepted", keys("Ctrl-Y") + "type gk\n" + keys("Enter Ctrl-Y") + "type 77\n" + keys("Enter"),
-       {"가"_johab, "다"_johab, "하"_johab}, "33"},
+      {"accepted",
+       keys("Ctrl-Y") + "type gk\n" + keys("Enter Ctrl-Y") + "type 77\n" + keys("Enter"),
+       {"가"_johab, "다"_johab, "하"_johab},
+       "33"},
       {"Esc on the name", keys("Ctrl-Y") + "type gk\n" + keys("Esc"), {"가"_johab, "나"_johab, "다"_johab}, "22"},
-      {"Tab on the number", keys("Ctrl-Y") + "type gk\n" + keys("Enter") + "type 9\n" + keys("Tab"),
-       {"가"_johab, "나"_johab, "다"_johab}, "22"},
+      {"Tab on the number",
+       keys("Ctrl-Y") + "type gk\n" + keys("Enter") + "type 9\n" + keys("Tab"),
+       {"가"_johab, "나"_johab, "다"_johab},
+       "22"},
       {"F10 on the name", keys("F10"), {"가"_johab, "나"_johab, "다"_johab}, "22"},
       {"a click", keys("Ctrl-Y") + "type gk\n" + click(10, 10), {"가"_johab, "나"_johab, "다"_johab}, "22"},
   };
@@ -349,8 +353,8 @@ TEST_F(DialerWindow, ModifyStoresTheEditAndCancelKeepsTheOldEntry) {
 TEST_F(DialerWindow, FailedSortKeepsTheStoredEntryOutOfOrder) {
   write_book({{"가"_johab, "11"}, {"나"_johab, "22"}, {"다"_johab, "33"}});
   // Room for the fonts' two scratch buffers (164 bytes) but not for four entries (168).
-  ViewState v = run(keys("Tab Tab Right Right Enter Enter Ctrl-Y") + "type gk\n" + keys("Enter Ctrl-Y") +
-                        "type 77\n" + keys("Enter") + "snap after.png\n" + keys("Esc"),
+  ViewState v = run(keys("Tab Tab Right Right Enter Enter Ctrl-Y") + "type gk\n" + keys("Enter Ctrl-Y") + "type 77\n" +
+                        keys("Enter") + "snap after.png\n" + keys("Esc"),
                     "MIBO_FAR_HEAP=300");
   ASSERT_EQ(v.result, 0) << v.err;
   EXPECT_EQ(names(), (std::vector<std::string>{"하"_johab, "나"_johab, "다"_johab}));
@@ -402,12 +406,12 @@ TEST_F(DialerWindow, FullBookRefusesToRegister) {
   std::vector<Entry> entries(PHONE_MAX_ENTRIES, Entry{"A", "1"});
   write_book(entries);
   std::vector<uint8_t> before = drive_.read(PHONE_BOOK_FILE_NAME);
-  ViewState v = run("snap open.png\n" + keys("Tab Tab Right Enter") + "type rk\n" + keys("Enter") +
-                    "snap full.png\n" + keys("Esc"));
+  ViewState v = run("snap open.png\n" + keys("Tab Tab Right Enter") + "type rk\n" + keys("Enter") + "snap full.png\n" +
+                    keys("Esc"));
   ASSERT_EQ(v.result, 0) << v.err;
   EXPECT_EQ(v.count, PHONE_MAX_ENTRIES);
   EXPECT_EQ(drive_.read(PHONE_BOOK_FILE_NAME), before);
-  EXPECT_FALSE(same_box(snap("full.png"), snap("open.png"), 0, 462, 639, 479));  // another message
+  EXPECT_FALSE(same_box(snap("full.png"), snap("open.png"), 0, 462, 639, 479));       // another message
   EXPECT_EQ(list_text_pixels(snap("full.png")), list_text_pixels(snap("open.png")));  // no editor opened
 }
 
@@ -432,9 +436,9 @@ TEST_F(DialerWindow, DialingWithNoDeviceOnThePortIsSaid) {
     write_book({{"A", "1"}}, 0);
     std::unique_ptr<TestModem> modem;
     if (modem_there) modem = std::make_unique<TestModem>(0, true);
-    ViewState v = run(keys("Enter") + "snap before.png\n" + keys("Enter") + kDialWait + "snap after.png\n" +
-                          keys("Esc"),
-                      modem_there ? "" : "MIBO_COM1=");
+    ViewState v =
+        run(keys("Enter") + "snap before.png\n" + keys("Enter") + kDialWait + "snap after.png\n" + keys("Esc"),
+            modem_there ? "" : "MIBO_COM1=");
     ASSERT_EQ(v.result, 0) << v.err;
     EXPECT_EQ(message_pixels(snap("before.png")) == message_pixels(snap("after.png")), modem_there)
         << (modem_there ? "a modem" : "no device");

@@ -100,7 +100,8 @@ TEST_F(PhoneBookTest, PageNearTheEndOfTheBookLeavesTheRestZero) {
   drive_.write(PHONE_BOOK_FILE_NAME, book_file(entries, 23));
   ASSERT_GE(phone_book_open(), 0);
   phone_book_load_page(20);
-  for (int k = 0; k < 3; k++) EXPECT_STREQ(phone_book.page[k].name, (std::string("n") + std::to_string(20 + k)).c_str());
+  for (int k = 0; k < 3; k++)
+    EXPECT_STREQ(phone_book.page[k].name, (std::string("n") + std::to_string(20 + k)).c_str());
   PhoneEntry zero{};
   for (int k = 3; k < PHONE_PAGE_ENTRIES; k++) EXPECT_EQ(memcmp(&phone_book.page[k], &zero, sizeof zero), 0) << k;
 }
@@ -257,8 +258,8 @@ TEST_F(PhoneBookTest, FullBookRefusesAnotherEntry) {
 // most what the format addresses), a damaged port by COM2; nothing is lost.
 TEST_F(PhoneBookTest, DamagedHeaderTakesTheEntriesTheFileHolds) {
   struct Case {
-    int count;      // in the header
-    int entries;    // whole entries in the file
+    int count;    // in the header
+    int entries;  // whole entries in the file
     int expected;
   };
   for (Case c : {Case{-5, 2, 2}, Case{30000, 2, 2}, Case{-1, 0, 0}, Case{1561, 1570, PHONE_MAX_ENTRIES}}) {

@@ -53,7 +53,8 @@ class TestModem {
   }
   // Waits (up to 5 s of real time) until at least bytes have come in.
   std::string received_at_least(size_t bytes) {
-    for (int i = 0; i < 5000 && received().size() < bytes; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && received().size() < bytes; i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return received();
   }
   // Bytes the modem sends unasked (a RING, a stale result code).

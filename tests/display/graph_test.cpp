@@ -44,13 +44,13 @@ class GraphTest : public ::testing::Test {
 };
 
 TEST_F(GraphTest, ImageLayoutIsPlaneRowsThreeToZero) {
-  putpixel(9, 1, 9);   // planes 0 and 3
-  putpixel(0, 0, 6);   // planes 1 and 2
+  putpixel(9, 1, 9);  // planes 0 and 3
+  putpixel(0, 0, 6);  // planes 1 and 2
   uint8_t image[4 + 2 * 4 * 2] = {};
   ASSERT_EQ(imagesize(0, 0, 9, 1), sizeof image);
   getimage(0, 0, 9, 1, image);
   const uint8_t expected[sizeof image] = {
-      9, 0, 1, 0,                                   // width - 1, height - 1
+      9,    0,    1,    0,                             // width - 1, height - 1
       0x00, 0x00, 0x80, 0x00, 0x80, 0x00, 0x00, 0x00,  // row 0: planes 3, 2, 1, 0
       0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40,  // row 1
   };
@@ -64,10 +64,10 @@ TEST_F(GraphTest, GetThenPutRestoresExactly) {
     int left, top, right, bottom;
   };
   const Box boxes[] = {
-      {0, 0, 639, 99},     // whole rows
-      {13, 7, 45, 30},     // unaligned on both sides
+      {0, 0, 639, 99},       // whole rows
+      {13, 7, 45, 30},       // unaligned on both sides
       {600, 400, 639, 479},  // the corner
-      {5, 5, 5, 5},        // one pixel
+      {5, 5, 5, 5},          // one pixel
   };
   for (const Box& b : boxes) {
     std::vector<uint8_t> image(imagesize(b.left, b.top, b.right, b.bottom));
@@ -96,10 +96,8 @@ TEST_F(GraphTest, PutImageOperationsOverAKnownBackground) {
     unsigned (*result)(unsigned bg, unsigned s);
   };
   const Case cases[] = {
-      {COPY_PUT, [](unsigned, unsigned s) { return s; }},
-      {XOR_PUT, [](unsigned b, unsigned s) { return b ^ s; }},
-      {OR_PUT, [](unsigned b, unsigned s) { return b | s; }},
-      {AND_PUT, [](unsigned b, unsigned s) { return b & s; }},
+      {COPY_PUT, [](unsigned, unsigned s) { return s; }},       {XOR_PUT, [](unsigned b, unsigned s) { return b ^ s; }},
+      {OR_PUT, [](unsigned b, unsigned s) { return b | s; }},   {AND_PUT, [](unsigned b, unsigned s) { return b & s; }},
       {NOT_PUT, [](unsigned, unsigned s) { return ~s & 15u; }},
   };
   for (const Case& c : cases) {
@@ -168,15 +166,15 @@ TEST_F(GraphTest, XorLineVisitsEachPixelOnceAndTwiceRestores) {
     int pixels;  // drawn by one pass on the screen
   };
   const Case cases[] = {
-      {10, 10, 10, 10, 1},      // a point
-      {3, 50, 200, 50, 198},    // horizontal
-      {200, 60, 3, 60, 198},    // horizontal, right to left
-      {20, 5, 20, 300, 296},    // vertical
-      {30, 30, 130, 130, 101},  // diagonal
-      {30, 200, 330, 257, 301}, // shallow
-      {400, 10, 377, 300, 291}, // steep, leftwards
-      {-50, -20, 700, 470, -1}, // through and beyond the screen
-      {-100, 5, -1, 400, 0},    // entirely off the screen
+      {10, 10, 10, 10, 1},       // a point
+      {3, 50, 200, 50, 198},     // horizontal
+      {200, 60, 3, 60, 198},     // horizontal, right to left
+      {20, 5, 20, 300, 296},     // vertical
+      {30, 30, 130, 130, 101},   // diagonal
+      {30, 200, 330, 257, 301},  // shallow
+      {400, 10, 377, 300, 291},  // steep, leftwards
+      {-50, -20, 700, 470, -1},  // through and beyond the screen
+      {-100, 5, -1, 400, 0},     // entirely off the screen
   };
   setcolor(15);
   setwritemode(XOR_PUT);
@@ -314,8 +312,8 @@ TEST_F(GraphTest, DirtyBandsCoverExactlyTheLinesDrawn) {
 TEST(GraphStartTest, AdaptersAndDrivers) {
   struct Case {
     const char* adapter;
-    int driver;      // what detection reports
-    int lines;       // 0: initgraph fails
+    int driver;  // what detection reports
+    int lines;   // 0: initgraph fails
   };
   const Case cases[] = {
       {"vga", VGA, 480},

@@ -91,15 +91,11 @@ TEST(HitTest, FirstRectangleHoldingThePointEdgesIncluded) {
     uint8_t hit;
   };
   const Case cases[] = {
-      {15, 15, 0, 0},    // no rectangles
-      {10, 10, 3, 1},    // top left corner
-      {20, 20, 3, 1},    // bottom right corner of the first, inside the second
-      {21, 20, 3, 2},
-      {40, 40, 3, 2},
-      {41, 40, 3, 0},
-      {9, 15, 3, 0},
-      {-20, -10, 3, 3},  // signed comparisons
-      {-20, -10, 2, 0},  // beyond count
+      {15, 15, 0, 0},  // no rectangles
+      {10, 10, 3, 1},  // top left corner
+      {20, 20, 3, 1},  // bottom right corner of the first, inside the second
+      {21, 20, 3, 2},   {40, 40, 3, 2}, {41, 40, 3, 0}, {9, 15, 3, 0}, {-20, -10, 3, 3},  // signed comparisons
+      {-20, -10, 2, 0},                                                                   // beyond count
   };
   for (const Case& c : cases) EXPECT_EQ(hit_test(rects, c.x, c.y, c.count), c.hit) << c.x << "," << c.y;
 }
@@ -197,11 +193,10 @@ TEST(KeyboardTest, KeysWithoutAsciiGiveTheScanCodeAbove0x100) {
     uint16_t bios;
     uint16_t key;
   } cases[] = {
-      {0x1C0D, 13},       // Enter
-      {0x4200, KEY_F8},   // F8
-      {0x4800, KEY_UP},   // Up
-      {0x2E00, KEY_ALT_C},
-      {0x1E61, 'a'},
+      {0x1C0D, 13},      // Enter
+      {0x4200, KEY_F8},  // F8
+      {0x4800, KEY_UP},  // Up
+      {0x2E00, KEY_ALT_C}, {0x1E61, 'a'},
   };
   for (const auto& c : cases) {
     bios_key_push(c.bios, 0);

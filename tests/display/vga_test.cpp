@@ -58,15 +58,15 @@ TEST_F(VgaTest, CpuDataGoesOnlyToPlanesWithoutSetResetAndInTheMapMask) {
 
 TEST_F(VgaTest, FunctionSelectCombinesWithTheLatches) {
   struct Case {
-    uint8_t function;   // Data Rotate bits 3-4
-    uint8_t colour;     // Set/Reset
+    uint8_t function;  // Data Rotate bits 3-4
+    uint8_t colour;    // Set/Reset
     int (*expect)(int before, int colour);
   };
   const Case cases[] = {
-      {0x00, 5, [](int, int c) { return c; }},           // copy
-      {0x08, 5, [](int b, int c) { return b & c; }},     // AND
-      {0x10, 5, [](int b, int c) { return b | c; }},     // OR
-      {0x18, 15, [](int b, int c) { return b ^ c; }},    // XOR
+      {0x00, 5, [](int, int c) { return c; }},         // copy
+      {0x08, 5, [](int b, int c) { return b & c; }},   // AND
+      {0x10, 5, [](int b, int c) { return b | c; }},   // OR
+      {0x18, 15, [](int b, int c) { return b ^ c; }},  // XOR
   };
   for (const Case& c : cases) {
     SetUp();

@@ -69,8 +69,8 @@ TEST(DosReplace, RefusalsLeaveTheOldContent) {
   struct Case {
     const char* name;
     int error;
-  } cases[] = {{"locked.def", EACCES}, {"link.def", EACCES}, {"folder.def", EISDIR}, {"fifo.def", EINVAL},
-               {"x:\\mibo.def", ENOENT}, {"nofolder\\mibo.def", ENOENT}};
+  } cases[] = {{"locked.def", EACCES}, {"link.def", EACCES},     {"folder.def", EISDIR},
+               {"fifo.def", EINVAL},   {"x:\\mibo.def", ENOENT}, {"nofolder\\mibo.def", ENOENT}};
   std::vector<std::string> before = names_in(drive.path(""));
   for (const Case& c : cases) {
     errno = 0;

@@ -86,26 +86,26 @@ TEST_F(DosTree, NamesResolveAsOnDos) {
     const char* dos_name;
     const char* host;
   } cases[] = {
-      {"c:\\mibo\\mibo.def", "c/Mibo/MIBO.DEF"},             // each component without regard to case
-      {"C:/MIBO/Mibo.Def", "c/Mibo/MIBO.DEF"},               // forward slashes separate too
-      {"mibo.def", "c/Mibo/MIBO.DEF"},                       // relative to C:\Mibo, the start folder
-      {"d:setup.exe", "d/Apps/setup.exe"},                   // drive-relative: D:'s current directory
-      {"D:Deep\\..\\SETUP.EXE", "d/Apps/setup.exe"},         // ..
-      {"c:\\mibo\\sub\\..\\.\\mibo.def", "c/Mibo/MIBO.DEF"}, // .. and .
-      {"..\\ReadMe", "c/ReadMe"},                            // the exact spelling first
-      {"..\\rEADme", "c/README"},                            // then the first in byte order
-      {"c:\\mibo\\NewFile.Txt", "c/Mibo/NewFile.Txt"},       // a new file keeps the name as written
-      {"c:\\bin\\tool.exe", "c/bin/tool"},                   // a host program answers to NAME.EXE
-      {"c:\\BIN\\Tool.Com", "c/bin/tool"},                   // and to NAME.COM
-      {"c:\\bin\\data.exe", "c/bin/data.exe"},               // a plain file does not
-      {"c:\\bin\\tool.bat", "c/bin/tool.bat"},               // nor any other extension
-      {"c:\\", "c"},                                         // the root
-      {"c:", "c/Mibo"},                                      // a drive alone: its current directory
-      {"c:\\..\\x", "(fails)"},                              // nothing above the root
-      {"c:\\nothere\\x.txt", "(fails)"},                     // a missing folder on the way
-      {"c:\\mibo\\mibo.def\\x", "(fails)"},                  // a file is no folder
-      {"q:\\x", "(fails)"},                                  // an unmapped drive
-      {"", "(fails)"},                                       // no name
+      {"c:\\mibo\\mibo.def", "c/Mibo/MIBO.DEF"},              // each component without regard to case
+      {"C:/MIBO/Mibo.Def", "c/Mibo/MIBO.DEF"},                // forward slashes separate too
+      {"mibo.def", "c/Mibo/MIBO.DEF"},                        // relative to C:\Mibo, the start folder
+      {"d:setup.exe", "d/Apps/setup.exe"},                    // drive-relative: D:'s current directory
+      {"D:Deep\\..\\SETUP.EXE", "d/Apps/setup.exe"},          // ..
+      {"c:\\mibo\\sub\\..\\.\\mibo.def", "c/Mibo/MIBO.DEF"},  // .. and .
+      {"..\\ReadMe", "c/ReadMe"},                             // the exact spelling first
+      {"..\\rEADme", "c/README"},                             // then the first in byte order
+      {"c:\\mibo\\NewFile.Txt", "c/Mibo/NewFile.Txt"},        // a new file keeps the name as written
+      {"c:\\bin\\tool.exe", "c/bin/tool"},                    // a host program answers to NAME.EXE
+      {"c:\\BIN\\Tool.Com", "c/bin/tool"},                    // and to NAME.COM
+      {"c:\\bin\\data.exe", "c/bin/data.exe"},                // a plain file does not
+      {"c:\\bin\\tool.bat", "c/bin/tool.bat"},                // nor any other extension
+      {"c:\\", "c"},                                          // the root
+      {"c:", "c/Mibo"},                                       // a drive alone: its current directory
+      {"c:\\..\\x", "(fails)"},                               // nothing above the root
+      {"c:\\nothere\\x.txt", "(fails)"},                      // a missing folder on the way
+      {"c:\\mibo\\mibo.def\\x", "(fails)"},                   // a file is no folder
+      {"q:\\x", "(fails)"},                                   // an unmapped drive
+      {"", "(fails)"},                                        // no name
   };
   for (const Case& c : cases) EXPECT_EQ(host(c.dos_name), c.host) << c.dos_name;
   EXPECT_EQ(dos_getdisk(), 2);
@@ -139,9 +139,9 @@ TEST_F(DosTree, LinksAreFollowedAndDotDotStaysInTheDrive) {
     const char* dos_name;
     const char* host;
   } cases[] = {
-      {"..\\readme", "c/readme"},                         // back up the link, into the drive
+      {"..\\readme", "c/readme"},  // back up the link, into the drive
       {"c:\\games\\..\\readme", "c/readme"},
-      {"..\\..\\outside\\secret", "(fails)"},             // above the root
+      {"..\\..\\outside\\secret", "(fails)"},  // above the root
       {"c:\\games\\..\\..\\x", "(fails)"},
   };
   for (const Case& c : cases) EXPECT_EQ(host(c.dos_name), c.host) << c.dos_name;
@@ -364,8 +364,8 @@ TEST_F(DosExec, DosProgramsGoToTheRunner) {
   EXPECT_FALSE(fs::exists(marker_out));
   setenv("MIBO_DOS_RUNNER", (base / "c" / "bin" / "marker").c_str(), 1);
   ASSERT_EQ(run("d:\\apps\\setup.exe", {"setup.exe", "/q", ""}), 0);
-  EXPECT_EQ(read_file(marker_out), (base / "c" / "Mibo").string() + "\n<" +
-                                       (base / "d" / "Apps" / "setup.exe").string() + ">\n</q>\n");
+  EXPECT_EQ(read_file(marker_out),
+            (base / "c" / "Mibo").string() + "\n<" + (base / "d" / "Apps" / "setup.exe").string() + ">\n</q>\n");
 }
 
 TEST_F(DosExec, FailedStartReturnsWithoutStoppingTheHost) {

@@ -35,8 +35,7 @@ std::vector<std::vector<uint8_t>> read_syllables(const std::string& path) {
   while (std::fgets(line, sizeof line, f)) {
     unsigned cp = 0;
     char hex[65] = {};
-    if (std::sscanf(line, "%4X:%64s", &cp, hex) != 2 || cp < 0xAC00 || cp > 0xD7A3 || std::strlen(hex) != 64)
-      continue;
+    if (std::sscanf(line, "%4X:%64s", &cp, hex) != 2 || cp < 0xAC00 || cp > 0xD7A3 || std::strlen(hex) != 64) continue;
     std::vector<uint8_t> g(32);
     for (int k = 0; k < 32; ++k) {
       unsigned byte = 0;
@@ -53,7 +52,8 @@ std::vector<std::vector<uint8_t>> read_syllables(const std::string& path) {
 }
 
 uint16_t johab_of_syllable(int s) {
-  static const uint8_t medial_codes[21] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+  static const uint8_t medial_codes[21] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
+                                           18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
   int l = s / 588, v = (s % 588) / 28, t = s % 28;
   int final_code = t == 0 ? 1 : (t <= 16 ? t + 1 : t + 2);
   return uint16_t(0x8000 | (l + 2) << 10 | medial_codes[v] << 5 | final_code);
@@ -90,8 +90,8 @@ TEST(FontFigures, ComposedSyllablesStayAsCloseToUnifont) {
   FILE* f = std::fopen(FONT_FIGURES, "r");
   ASSERT_NE(f, nullptr);
   Figures reported;
-  ASSERT_EQ(std::fscanf(f, "exact %d\nlargest_difference %d\ntotal_difference %ld", &reported.exact,
-                        &reported.largest, &reported.total),
+  ASSERT_EQ(std::fscanf(f, "exact %d\nlargest_difference %d\ntotal_difference %ld", &reported.exact, &reported.largest,
+                        &reported.total),
             3);
   std::fclose(f);
   EXPECT_EQ(reported.exact, fig.exact);

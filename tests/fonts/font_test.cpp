@@ -164,7 +164,9 @@ TEST_F(TextTest, EmptyStringDrawsNothingAndControlBytesDrawAsSpaces) {
   draw_text(100, 100, "");
   EXPECT_EQ(picture(), blank);
 
-  draw_text(10, 10, "A\tB\x01" "C");
+  draw_text(10, 10,
+            "A\tB\x01"
+            "C");
   std::vector<uint8_t> with_controls = picture();
   cleardevice();
   draw_text(10, 10, "A B C");
@@ -252,7 +254,7 @@ TEST(CursorBack, StepsBackAndWrapsAsTheSystemAlwaysDid) {
     int16_t x, y, end_x, end_y;
   };
   const Case cases[] = {
-      {0, 16, 50, 8, 50},  {0, 8, 50, 0, 50},  {0, 7, 50, 631, 34},   {0, 0, 10, 631, 463},
+      {0, 16, 50, 8, 50},  {0, 8, 50, 0, 50},  {0, 7, 50, 631, 34},  {0, 0, 10, 631, 463},
       {1, 32, 50, 16, 50}, {1, 16, 50, 0, 50}, {1, 15, 50, 623, 34}, {1, 0, 0, 623, 471},
   };
   for (const Case& c : cases) {

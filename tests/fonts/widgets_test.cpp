@@ -119,7 +119,7 @@ TEST_F(WidgetTest, FrameBoxIsAWhiteOutlineInCopyMode) {
 
 TEST_F(WidgetTest, ShadeBoxTouchesExactlyItsColumnsAndStopsShortOfTheEdges) {
   struct Case {
-    int x1, y1, x2, y2;        // as given
+    int x1, y1, x2, y2;            // as given
     int left, top, right, bottom;  // what is shaded (top is also where the pattern starts)
     const char* what;
   };
@@ -212,12 +212,12 @@ TEST_F(WidgetTest, YesNoKeysAndTheScreenPutBack) {
     uint16_t answer;
   };
   const Case cases[] = {
-      {0x1559, 'y'},   // Y
-      {0x1579, 'y'},   // y
-      {0x314E, 'n'},   // N
-      {0x011B, 'n'},   // Esc
-      {0x2D78, 'x'},   // x: any other key is the answer as read
-      {0x4200, 0x142}, // F8
+      {0x1559, 'y'},    // Y
+      {0x1579, 'y'},    // y
+      {0x314E, 'n'},    // N
+      {0x011B, 'n'},    // Esc
+      {0x2D78, 'x'},    // x: any other key is the answer as read
+      {0x4200, 0x142},  // F8
   };
   paint_stripes();
   std::vector<uint8_t> before = picture();

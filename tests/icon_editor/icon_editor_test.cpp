@@ -83,11 +83,11 @@ TEST_F(IconEditorShapes, LinesStepXPastTheErrorAndYAtIt) {
     Cell a, b;
     Cells expected;
   } cases[] = {
-      {{0, 0}, {5, 0}, row(1, 5, 0)},                                         // the start cell is not painted
-      {{0, 0}, {0, 5}, column(0, 1, 6)},                                      // y runs one cell past the end
-      {{0, 0}, {5, 5}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}},     // y ahead of x all the way
-      {{9, 9}, {9, 9}, {{9, 9}}},                                             // a click: the one cell
-      {{0, 58}, {0, 63}, column(0, 59, 63)},                                  // the step past the edge is dropped
+      {{0, 0}, {5, 0}, row(1, 5, 0)},                                      // the start cell is not painted
+      {{0, 0}, {0, 5}, column(0, 1, 6)},                                   // y runs one cell past the end
+      {{0, 0}, {5, 5}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}},  // y ahead of x all the way
+      {{9, 9}, {9, 9}, {{9, 9}}},                                          // a click: the one cell
+      {{0, 58}, {0, 63}, column(0, 59, 63)},                               // the step past the edge is dropped
   };
   for (const Case& c : cases) {
     clear();
@@ -181,8 +181,8 @@ TEST_F(IconEditorRun, CancellingLeavesTheLibraryByteForByte) {
   const std::string drawing = "click left " + at_colour(INK) + "\npress left " + at_cell(5, 5) + "\nmove " +
                               at_cell(30, 40) + "\nrelease left " + at_cell(30, 40) + "\n";
   const char* endings[] = {
-      "click left ",              // 취  소 (the button's middle follows)
-      "key Esc\n",                // Esc with the grid's focus
+      "click left ",                     // 취  소 (the button's middle follows)
+      "key Esc\n",                       // Esc with the grid's focus
       "key Tab\nkey Down\nkey Enter\n",  // the buttons' focus, Down to 취  소, Enter
   };
   for (const char* ending : endings) {

@@ -119,8 +119,8 @@ TEST_F(LineEdit, HangulFormRows) {
 
 TEST_F(LineEdit, BackspaceTakesTheLastCharacterByItsWidth) {
   edit("가A"_johab, 12, "BS Enter");
-  EXPECT_TRUE(blank(FIELD_X + 16, FIELD_X + 23));   // A's 8 pixels are gone
-  EXPECT_FALSE(blank(FIELD_X, FIELD_X + 15));       // 가 stays
+  EXPECT_TRUE(blank(FIELD_X + 16, FIELD_X + 23));  // A's 8 pixels are gone
+  EXPECT_FALSE(blank(FIELD_X, FIELD_X + 15));      // 가 stays
   edit("가A"_johab, 12, "BS BS Enter");
   EXPECT_TRUE(blank(FIELD_X, FIELD_X + 23));
 }
@@ -222,9 +222,30 @@ TEST_F(LineEdit, MaskedFieldShowsAsterisks) {
 // characters stay whole, and no byte beyond limit + 1 of the caller's buffer
 // is written.
 TEST_F(LineEdit, RandomTypingNeverExceedsTheLimit) {
-  static const char* pool[] = {"r", "k", "s", "f", "h", "l", "m", "t", "E", "O", "Q", "A", "1", "-", ",",
-                               "Space", "BS", "BS", "LShift-Space", "RShift-Space", "Ctrl-Y", "Caps-q",
-                               "Esc", "Tab"};
+  static const char* pool[] = {"r",
+                               "k",
+                               "s",
+                               "f",
+                               "h",
+                               "l",
+                               "m",
+                               "t",
+                               "E",
+                               "O",
+                               "Q",
+                               "A",
+                               "1",
+                               "-",
+                               ",",
+                               "Space",
+                               "BS",
+                               "BS",
+                               "LShift-Space",
+                               "RShift-Space",
+                               "Ctrl-Y",
+                               "Caps-q",
+                               "Esc",
+                               "Tab"};
   std::mt19937 random(20240601);
   // A title, a title with an odd limit (one byte is left over), a number.
   const int limits[3] = {12, 11, 19};

@@ -64,8 +64,7 @@ inline Stroke stroke_of(const std::string& token) {
   char c = t[0];
   const bool shifted = (c >= 'A' && c <= 'Z') || std::strchr("!@#$%^&*()_+", c) != nullptr;
   if (shifted) flags |= BIOS_LEFT_SHIFT;
-  if ((flags & BIOS_CAPS_LOCK) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-    c = static_cast<char>(c ^ 0x20);
+  if ((flags & BIOS_CAPS_LOCK) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c = static_cast<char>(c ^ 0x20);
   return {static_cast<uint16_t>(scan_code_of(c) << 8 | static_cast<uint8_t>(c)), flags};
 }
 

@@ -28,8 +28,8 @@ std::vector<uint8_t> pattern(size_t length) {
 TEST(CopyPackageFile, LengthsAroundThePieces) {
   TempDrive drive;
   time_t stamp = local_time(1993, 11, 2, 8, 15, 44);
-  for (size_t length : {size_t(0), size_t(1), size_t(49999), size_t(50000), size_t(50001), size_t(100000),
-                        size_t(123457)}) {
+  for (size_t length :
+       {size_t(0), size_t(1), size_t(49999), size_t(50000), size_t(50001), size_t(100000), size_t(123457)}) {
     SCOPED_TRACE(length);
     drive.write("SOURCE.DAT", pattern(length));
     set_modified(drive.path("SOURCE.DAT"), stamp);
@@ -65,10 +65,10 @@ TEST(CopyPackageFile, FilesThatCannotBeOpened) {
   TempDrive drive;
   drive.write("source.dat", pattern(10));
   fs::create_directory(drive.path("folder"));
-  EXPECT_EQ(copy_package_file("c:folder", "c:\\copy.dat"), -1);          // a folder is no source
-  EXPECT_EQ(copy_package_file("c:source.dat", "c:\\folder"), -1);        // nor a target
+  EXPECT_EQ(copy_package_file("c:folder", "c:\\copy.dat"), -1);            // a folder is no source
+  EXPECT_EQ(copy_package_file("c:source.dat", "c:\\folder"), -1);          // nor a target
   EXPECT_EQ(copy_package_file("c:source.dat", "c:\\none\\copy.dat"), -1);  // a missing folder
-  EXPECT_EQ(copy_package_file("c:source.dat", "q:\\copy.dat"), -1);      // an unmapped drive
+  EXPECT_EQ(copy_package_file("c:source.dat", "q:\\copy.dat"), -1);        // an unmapped drive
   EXPECT_TRUE(fs::is_directory(drive.path("folder")));
 }
 

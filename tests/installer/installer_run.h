@@ -27,9 +27,8 @@ namespace installer_test {
 namespace fs = std::filesystem;
 
 // The package's files in the Installer's order.
-inline const std::vector<std::string> PACKAGE_FILES = {"setup.exe",    "mibo.com",     "mibo.def",
-                                                       "miboback.whf", "miboicon.whf", "mibomain.ovl",
-                                                       "mibooptn.dat", "mibophon.dat"};
+inline const std::vector<std::string> PACKAGE_FILES = {"setup.exe",    "mibo.com",     "mibo.def",     "miboback.whf",
+                                                       "miboicon.whf", "mibomain.ovl", "mibooptn.dat", "mibophon.dat"};
 
 inline std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,10 +71,10 @@ struct RunResult {
 
 // How one run is made.
 struct RunOptions {
-  std::string script;              // the script host's steps
-  std::vector<std::string> args;   // after the program name
-  std::string drive = "a";         // the drive the Installer starts on (its folder)
-  long file_size_limit = -1;       // RLIMIT_FSIZE in bytes, for a full disk
+  std::string script;                                    // the script host's steps
+  std::vector<std::string> args;                         // after the program name
+  std::string drive = "a";                               // the drive the Installer starts on (its folder)
+  long file_size_limit = -1;                             // RLIMIT_FSIZE in bytes, for a full disk
   std::vector<std::pair<std::string, std::string>> env;  // more environment
 };
 

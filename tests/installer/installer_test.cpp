@@ -87,8 +87,7 @@ TEST_F(InstallerRun, DirectoryArguments) {
 }
 
 TEST_F(InstallerRun, RefusedArgumentsChangeNothing) {
-  const std::string shape =
-      "Install directory must be a full path such as d:\\mibo, at most 65 characters.\n";
+  const std::string shape = "Install directory must be a full path such as d:\\mibo, at most 65 characters.\n";
   struct Case {
     std::string argument;
     std::string message;
@@ -133,7 +132,9 @@ TEST_F(InstallerRun, MissingSourceFile) {
   } cases[] = {
       {"y", 0, "End...\n", {"miboback.whf"}},
       {"x", 0, "End...\n", {"miboback.whf"}},  // any key but n goes on
-      {"N", 1, "Abort program installation.\n",
+      {"N",
+       1,
+       "Abort program installation.\n",
        {"miboback.whf", "miboicon.whf", "mibomain.ovl", "mibooptn.dat", "mibophon.dat"}},
   };
   write_diskette();
@@ -194,7 +195,9 @@ TEST_F(InstallerRun, StartCommandsAddedOnce) {
       {"cd\\mibo\r\nmibo.com\r\n", true},
       {"cd\\mibo\r\nrem\r\nmibo\r\n", true},
       {"cd\\mibo2\r\nmibo\r\n", true},
-      {"PROMPT $P$G\r\n\x1A" "cd\\mibo\r\nmibo\r\n", true},  // behind the mark: never run
+      {"PROMPT $P$G\r\n\x1A"
+       "cd\\mibo\r\nmibo\r\n",
+       true},  // behind the mark: never run
   };
   write_diskette();
   for (const Case& c : cases) {
@@ -217,8 +220,8 @@ TEST_F(InstallerRun, EscAtTheRetryWait) {
   EXPECT_EQ(result.out, "Abort installation.\n");
   EXPECT_TRUE(fs::is_directory(installed("mibo.def")));
   fs::remove(installed("mibo.def"));
-  expect_installed("c/mibo", {"mibo.def", "miboback.whf", "miboicon.whf", "mibomain.ovl", "mibooptn.dat",
-                              "mibophon.dat"});
+  expect_installed("c/mibo",
+                   {"mibo.def", "miboback.whf", "miboicon.whf", "mibomain.ovl", "mibooptn.dat", "mibophon.dat"});
 }
 
 // Failure lines fill the message area: after the 11th the area is cleared,
@@ -303,8 +306,8 @@ TEST_F(InstallerRun, StartFailures) {
 TEST_F(InstallerRun, IncompleteEnds) {
   struct Case {
     const char* what;
-    bool autoexec;        // c:\autoexec.bat exists
-    bool loader;          // the diskette has mibo.com
+    bool autoexec;  // c:\autoexec.bat exists
+    bool loader;    // the diskette has mibo.com
     std::string script;
     std::string out;
   } cases[] = {
@@ -334,8 +337,8 @@ TEST_F(InstallerRun, LoaderFollowsThePathTool) {
   auto start_loader = [&](const fs::path& folder) {
     fs::path log = root_ / "menu.log";
     fs::remove(log);
-    std::string command = "cd '" + folder.string() + "' && MENU_LOG='" + log.string() + "' MIBO_DRIVES='C=" +
-                          drive("c").string() + ";D=" + drive("d").string() + "' ./mibo.com";
+    std::string command = "cd '" + folder.string() + "' && MENU_LOG='" + log.string() +
+                          "' MIBO_DRIVES='C=" + drive("c").string() + ";D=" + drive("d").string() + "' ./mibo.com";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     return read_file(log);
@@ -343,9 +346,9 @@ TEST_F(InstallerRun, LoaderFollowsThePathTool) {
   EXPECT_EQ(start_loader(folder()), folder().string() + "\n");
 
   fs::rename(folder(), drive("d") / "moved");
-  std::string command = "cd '" + (drive("d") / "moved").string() + "' && echo 'd:\\moved' | MIBO_DRIVES='C=" +
-                        drive("c").string() + ";D=" + drive("d").string() + "' '" + MIBOPATH_PROGRAM +
-                        "' >/dev/null";
+  std::string command = "cd '" + (drive("d") / "moved").string() +
+                        "' && echo 'd:\\moved' | MIBO_DRIVES='C=" + drive("c").string() + ";D=" + drive("d").string() +
+                        "' '" + MIBOPATH_PROGRAM + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(start_loader(drive("d") / "moved"), (drive("d") / "moved").string() + "\n");
 }

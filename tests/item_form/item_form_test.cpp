@@ -18,7 +18,9 @@ std::string click_cell(int k) { return "click left " + middle(picker_cell_rect(k
 std::string click_button(int k) { return "click left " + middle(form_button_rect(k)) + "\n"; }
 
 // The colour in the middle of picker cell k (light grey when it is empty).
-unsigned cell_colour(int k) { return getpixel((picker_cell_rect(k).x1 + picker_cell_rect(k).x2) / 2, picker_cell_rect(k).y1 + 20); }
+unsigned cell_colour(int k) {
+  return getpixel((picker_cell_rect(k).x1 + picker_cell_rect(k).x2) / 2, picker_cell_rect(k).y1 + 20);
+}
 
 // The page counter's text cells hold exactly the glyphs of text.
 bool counter_shows(const char* text) {
@@ -105,11 +107,10 @@ TEST_F(ItemFormRun, AClickPicksTheCellItWasPressedAndReleasedOn) {
     const char* release;
     int icon;  // picked, 0 for none
   } cases[] = {
-      {"72 40", "72 40", 1},    // the border line of cells 1 and 2 belongs to cell 1
-      {"40 72", "40 72", 1},    // and that of cells 1 and 6
-      {"73 40", "73 40", 2},
-      {"136 40", "136 40", 2},  // cells 2 and 3
-      {"150 40", "220 40", 0},  // pressed on cell 3, released on cell 4
+      {"72 40", "72 40", 1},                             // the border line of cells 1 and 2 belongs to cell 1
+      {"40 72", "40 72", 1},                             // and that of cells 1 and 6
+      {"73 40", "73 40", 2},   {"136 40", "136 40", 2},  // cells 2 and 3
+      {"150 40", "220 40", 0},                           // pressed on cell 3, released on cell 4
   };
   for (const Case& c : cases) {
     std::string script = std::string("press left ") + c.press + "\nrelease left " + c.release + "\n";
@@ -154,7 +155,8 @@ TEST_F(ItemFormRun, AnExistingGroupKeepsAllButItsTitleAndIcon) {
   expected.icon = 3;
   std::memset(expected.title, 0, sizeof expected.title);
   std::strcpy(expected.title, "가A"_johab);
-  EXPECT_EQ(fill(&group, 1, 1, click_cell(3) + "key Ctrl-Y\ntype rk\nkey LShift-Space\ntype A\nkey Enter\nkey Enter\n"), 0);
+  EXPECT_EQ(fill(&group, 1, 1, click_cell(3) + "key Ctrl-Y\ntype rk\nkey LShift-Space\ntype A\nkey Enter\nkey Enter\n"),
+            0);
   EXPECT_EQ(std::memcmp(&group, &expected, sizeof group), 0);
 }
 
@@ -198,10 +200,10 @@ TEST_F(ItemFormRun, ThePromptsAreThoseOfThePromptTable) {
     std::string script;  // before the Esc that ends the form
     int prompt;          // the entry the message line shows at the end
   } cases[] = {
-      {"", 15},              // pick an icon first
-      {click_field(1), 2},   // the title; the field's prompt stays after its edit
-      {click_field(2), 3},   // the working directory
-      {click_field(3), 4},   // the program
+      {"", 15},             // pick an icon first
+      {click_field(1), 2},  // the title; the field's prompt stays after its edit
+      {click_field(2), 3},  // the working directory
+      {click_field(3), 4},  // the program
       // The icon editor's prompt while it runs (Esc closes it), then the first again.
       {click_button(5) + "snap editor.png\nkey Esc\n", 15},
   };
@@ -216,9 +218,10 @@ TEST_F(ItemFormRun, ThePromptsAreThoseOfThePromptTable) {
 TEST_F(ItemFormRun, AnIconAddedWhileTheFormIsOpenAddsAPage) {
   make_library(49);
   HitRect store = {352, 16, 431, 47};  // the editor's 진  행
-  EXPECT_EQ(fill(&record_, 0, 0, click_button(5) + "click left " + middle(store) + "\n" + click_button(4) +
-                                     click_button(4) + "key Esc\n"),
-            -1);
+  EXPECT_EQ(
+      fill(&record_, 0, 0,
+           click_button(5) + "click left " + middle(store) + "\n" + click_button(4) + click_button(4) + "key Esc\n"),
+      -1);
   EXPECT_EQ(icon_library.count, 50);
   EXPECT_EQ(item_form_state.page, 2);
   EXPECT_TRUE(counter_shows("003/003"));

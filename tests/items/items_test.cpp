@@ -73,8 +73,10 @@ class ItemsTest : public MenuRun {
 TEST_F(ItemsTest, AProgramRegisteredWithAHangulTitleIsInTheFileAndAtTheNextStart) {
   write_menu(letters(4));
   // Enter picks icon 1 and opens the title; dltkd is 이상 on the two-set layout.
-  run_ok(REGISTER + "key Enter\ntype dltkd\nkey Enter\ntype c:\\games\nkey Enter\ntype top -d 5\nkey Enter\n"
-                    "key Enter\n" + QUIT);
+  run_ok(REGISTER +
+         "key Enter\ntype dltkd\nkey Enter\ntype c:\\games\nkey Enter\ntype top -d 5\nkey Enter\n"
+         "key Enter\n" +
+         QUIT);
   std::vector<uint8_t> bytes = def();
   ASSERT_EQ(bytes.size(), size_t(MENU_FILE_SIZE));
   EXPECT_EQ(count_in(bytes), 5);
@@ -104,7 +106,8 @@ TEST_F(ItemsTest, AGroupAndThenAMemberInsideIt) {
   // opened (item 3) and 등 록 registers a member into it.
   run_ok(GROUP + "key Enter\ntype rk\nkey Enter\nkey Enter\nkey Right\nkey Right\nkey Enter\n" + REGISTER +
          "key Enter\ntype sk\nkey Enter\ntype c:\\\nkey Enter\ntype x\nkey Enter\nkey Enter\nsnap group.png\n"
-         "key Esc\n" + QUIT);
+         "key Esc\n" +
+         QUIT);
   std::vector<uint8_t> bytes = def();
   EXPECT_EQ(count_in(bytes), 3);
   MenuItem group = record_in(bytes, 3);
@@ -157,9 +160,8 @@ TEST_F(ItemsTest, OnlyNEscOrTheRightButtonKeepTheItem) {
     const char* answer;
     bool deleted;
   } cases[] = {
-      {"key Enter\n", true},           {"key y\n", true},  {"key x\n", true}, {"click left 320 240\n", true},
-      {"key n\n", false},              {"key N\n", false}, {"key Esc\n", false},
-      {"click right 320 240\n", false},
+      {"key Enter\n", true}, {"key y\n", true},  {"key x\n", true},    {"click left 320 240\n", true},
+      {"key n\n", false},    {"key N\n", false}, {"key Esc\n", false}, {"click right 320 240\n", false},
   };
   for (const Case& c : cases) {
     write_menu(letters(3));
@@ -174,8 +176,9 @@ TEST_F(ItemsTest, OnlyNEscOrTheRightButtonKeepTheItem) {
 
 TEST_F(ItemsTest, DeletingAGroupTakesItsMembersAndLaterGroupsKeepTheirs) {
   write_menu({group_item("G", 1, 2), program_item("P", 2), group_item("H", 3, 3)},
-             {{program_item("a", 4), program_item("b", 5)}, {}, {program_item("x", 6), program_item("y", 7),
-                                                                  program_item("z", 8)}});
+             {{program_item("a", 4), program_item("b", 5)},
+              {},
+              {program_item("x", 6), program_item("y", 7), program_item("z", 8)}});
   run_ok(DELETE + "key Enter\nkey y\n" + QUIT);
   std::vector<uint8_t> bytes = def();
   EXPECT_EQ(titles(bytes), "PH");
@@ -225,11 +228,11 @@ TEST_F(ItemsTest, KeyboardDragsFollowTheGridsRows) {
     const char* drag;    // keys during the drag, before Enter
     const char* order;
   } cases[] = {
-      {"key Down\n", "key Up\n", "FABCDEG"},           // Up from the second row's first column reaches 1
-      {"key Down\n", "key Up\nkey Up\n", "FABCDEG"},   // and no row lies above
-      {"key Right\n", "key Down\n", "ACDEFGB"},        // Down reaches 7, directly below 2
+      {"key Down\n", "key Up\n", "FABCDEG"},                // Up from the second row's first column reaches 1
+      {"key Down\n", "key Up\nkey Up\n", "FABCDEG"},        // and no row lies above
+      {"key Right\n", "key Down\n", "ACDEFGB"},             // Down reaches 7, directly below 2
       {"key Right\nkey Right\n", "key Down\n", "ABCDEFG"},  // 8 would pass the count: dropped on itself
-      {"", "key Left\n", "BCDEFGA"},                   // Left from 1 wraps to the last
+      {"", "key Left\n", "BCDEFGA"},                        // Left from 1 wraps to the last
       {"key Left\n", "key Right\nkey Right\n", "AGBCDEF"},  // Right from the last wraps to 1, then 2
   };
   for (const Case& c : cases) {

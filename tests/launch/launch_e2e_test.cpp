@@ -42,9 +42,7 @@ class LaunchEndToEnd : public MenuRun {
   }
 
   // The loader started from the package directory with the script.
-  RunResult run_loader(const std::string& script) {
-    return run(script, "COMSPEC=", file("mibo.com").string());
-  }
+  RunResult run_loader(const std::string& script) { return run(script, "COMSPEC=", file("mibo.com").string()); }
 
   std::string launches() const {
     std::vector<uint8_t> bytes = read_bytes(file("launches.txt"));
@@ -55,7 +53,8 @@ class LaunchEndToEnd : public MenuRun {
 };
 
 // The 종 료 entry of the pop-up command menu, then yes.
-const char* const QUIT_FROM_MENU = "key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n";
+const char* const QUIT_FROM_MENU =
+    "key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n";
 
 TEST_F(LaunchEndToEnd, AProgramRunsInItsFolderAndTheMenuComesBackWithItsGroupOpen) {
   write_back_picture();
@@ -64,19 +63,19 @@ TEST_F(LaunchEndToEnd, AProgramRunsInItsFolderAndTheMenuComesBackWithItsGroupOpe
                  {{}, {program("A", 3, "rec member"), program("B", 4, "rec")}});
   write_options(1, 3);
   std::ostringstream script;
-  script << "key F8\nkey Alt-B\n"      // click sound on, frame style 0: written back before the start
+  script << "key F8\nkey Alt-B\n"  // click sound on, frame style 0: written back before the start
             "snap start.png\n"
-            "key Enter\n"              // item 1 starts; the loader starts the menu again
+            "key Enter\n"  // item 1 starts; the loader starts the menu again
             "snap back.png\n"
-            "key Right\nkey Enter\n"   // the group opens
+            "key Right\nkey Enter\n"  // the group opens
             "snap opened.png\n"
-            "key Enter\n"              // its first member starts
+            "key Enter\n"  // its first member starts
             "snap reopened.png\n"
-         << QUIT_FROM_MENU;            // a quit with the group open
+         << QUIT_FROM_MENU;  // a quit with the group open
   RunResult r = run_loader(script.str());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(launches(), "folder " + work_ + "\n[/x]\n[doc]\nreopen 0 sound 1 frames 0\n" +
-                            "folder " + work_ + "\n[member]\nreopen 2 sound 1 frames 0\n");
+  EXPECT_EQ(launches(), "folder " + work_ + "\n[/x]\n[doc]\nreopen 0 sound 1 frames 0\n" + "folder " + work_ +
+                            "\n[member]\nreopen 2 sound 1 frames 0\n");
 
   Screen start = snap("start.png");
   ASSERT_TRUE(start.valid());

@@ -96,25 +96,25 @@ TEST_F(LaunchTest, CheckFindsTheProgramFileByTheDotRulesAndTheExtensionList) {
     int result;
   };
   const Case cases[] = {
-      {"c:\\apps", "WP", 0},                 // WP.BAT absent, WP.COM found through the list
-      {"c:\\apps", "wp /x doc", 0},          // only the first word is looked for
-      {"c:\\apps", "WP.EX", 0},              // cut to WP, then the list
-      {"c:\\apps", "WP.EXE", -1},            // three after the dot: only that very name
+      {"c:\\apps", "WP", 0},         // WP.BAT absent, WP.COM found through the list
+      {"c:\\apps", "wp /x doc", 0},  // only the first word is looked for
+      {"c:\\apps", "WP.EX", 0},      // cut to WP, then the list
+      {"c:\\apps", "WP.EXE", -1},    // three after the dot: only that very name
       {"c:\\apps", "EDIT.EXE", 0},
-      {"c:\\apps", "edit", 0},               // .exe, the last one tried
-      {"c:\\apps", ".EXE", -1},              // a dot first, no file of that name
-      {"c:\\apps", ".EX", -1},               // cut at a dot that starts the word: refused
+      {"c:\\apps", "edit", 0},   // .exe, the last one tried
+      {"c:\\apps", ".EXE", -1},  // a dot first, no file of that name
+      {"c:\\apps", ".EX", -1},   // cut at a dot that starts the word: refused
       {"c:\\apps", "run.bat", 0},
-      {"c:\\apps", "notes.v2.x", 0},         // cut at the last dot: notes.v2.bat
-      {"c:\\apps", "A.B.C", 0},              // three characters after the first dot
-      {"c:\\apps", "tool", 0},               // a host program answers to TOOL.COM
-      {"c:\\apps", "", -1},                  // a record without a program
+      {"c:\\apps", "notes.v2.x", 0},  // cut at the last dot: notes.v2.bat
+      {"c:\\apps", "A.B.C", 0},       // three characters after the first dot
+      {"c:\\apps", "tool", 0},        // a host program answers to TOOL.COM
+      {"c:\\apps", "", -1},           // a record without a program
       {"c:\\apps", "missing", -1},
-      {"C:\\mibo", "c:\\apps\\wp", 0},       // the path in the program text
-      {"c:\\nowhere", "c:\\apps\\wp", -1},   // a working directory that is not there
-      {"q:\\apps", "wp", -1},                // nor its drive
-      {"\\apps", "wp", 0},                   // no drive letter: the current drive
-      {"", "wp", -1},                        // no working directory at all
+      {"C:\\mibo", "c:\\apps\\wp", 0},      // the path in the program text
+      {"c:\\nowhere", "c:\\apps\\wp", -1},  // a working directory that is not there
+      {"q:\\apps", "wp", -1},               // nor its drive
+      {"\\apps", "wp", 0},                  // no drive letter: the current drive
+      {"", "wp", -1},                       // no working directory at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.workdir) + " " + c.program);
@@ -184,14 +184,11 @@ TEST(BatchFile, TheThreeCharactersAfterTheFirstDotAreUpperCasedAndComparedWithBa
     const char* after;
   };
   const Case cases[] = {
-      {"run.bat", 1, "run.BAT"},
-      {"go.bat 1", 1, "go.BAT 1"},
-      {"X.BATCH", 1, "X.BATCH"},       // only three characters count
-      {"wp.exe /x", 0, "wp.EXE /x"},
-      {"c:\\my.dir\\go.bat", 0, "c:\\my.DIR\\go.bat"},  // the first dot decides
-      {"a.ba", 0, "a.ba"},             // fewer than three: nothing changes
-      {"noext", 0, "noext"},
-      {"", 0, ""},
+      {"run.bat", 1, "run.BAT"},     {"go.bat 1", 1, "go.BAT 1"},
+      {"X.BATCH", 1, "X.BATCH"},                                                       // only three characters count
+      {"wp.exe /x", 0, "wp.EXE /x"}, {"c:\\my.dir\\go.bat", 0, "c:\\my.DIR\\go.bat"},  // the first dot decides
+      {"a.ba", 0, "a.ba"},  // fewer than three: nothing changes
+      {"noext", 0, "noext"},         {"", 0, ""},
   };
   for (const Case& c : cases) {
     char text[64];
@@ -266,11 +263,13 @@ class StartTest : public ::testing::Test {
     unsetenv("COMSPEC");
     record_ = drive_.path("record.txt");
     setenv("LAUNCH_RECORD", record_.c_str(), 1);
-    const std::string recorder = "#!/bin/sh\n{ pwd -P; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$LAUNCH_RECORD\"\nexit 42\n";
+    const std::string recorder =
+        "#!/bin/sh\n{ pwd -P; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$LAUNCH_RECORD\"\nexit 42\n";
     write_file(drive_.path("work/rec"), recorder, true);
     write_file(drive_.path("shell/command.com"), recorder, true);
     // A batch file for the host's shell: it records in the same way.
-    write_file(drive_.path("work/go.bat"), "{ pwd -P; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$LAUNCH_RECORD\"\nexit 42\n");
+    write_file(drive_.path("work/go.bat"),
+               "{ pwd -P; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$LAUNCH_RECORD\"\nexit 42\n");
     fs::create_directories(drive_.path("mibo"));
     ASSERT_EQ(chdir(drive_.path("mibo").c_str()), 0);
     dos_init();

@@ -79,10 +79,10 @@ TEST_F(LoaderRecord, RecordAtOffset425WithoutNul) {
     std::string directory;
     std::string record;
   } cases[] = {
-      {"c:\\mibo", "c:\\mibo\\mibomain.ovl \n"},    // 22 bytes
-      {"c:\\mibo\\", "c:\\mibo\\mibomain.ovl \n"},  // the final backslash is not doubled
-      {fifty, fifty + "\\mibomain.ovl \n"},         // 50 characters: 65 bytes
-      {"", "\\mibomain.ovl \n"},                    // 15 bytes
+      {"c:\\mibo", "c:\\mibo\\mibomain.ovl \n"},          // 22 bytes
+      {"c:\\mibo\\", "c:\\mibo\\mibomain.ovl \n"},        // the final backslash is not doubled
+      {fifty, fifty + "\\mibomain.ovl \n"},               // 50 characters: 65 bytes
+      {"", "\\mibomain.ovl \n"},                          // 15 bytes
       {"D:\\My Apps ", "D:\\My Apps \\mibomain.ovl \n"},  // case and blanks kept
   };
   for (const Case& c : cases) {
@@ -169,11 +169,11 @@ TEST_F(LoaderRecord, AutoexecBlockAfterTheLastTextByte) {
     std::string before;
     std::string after;
   } cases[] = {
-      {"PROMPT $P$G\r\n\x1a", "PROMPT $P$G" + MIBO_BLOCK},               // old CR LF 0x1A overwritten
-      {hangul_line + "\r\n", hangul_line + MIBO_BLOCK},                  // Hangul bytes are text
+      {"PROMPT $P$G\r\n\x1a", "PROMPT $P$G" + MIBO_BLOCK},                    // old CR LF 0x1A overwritten
+      {hangul_line + "\r\n", hangul_line + MIBO_BLOCK},                       // Hangul bytes are text
       {"X" + padding, "X" + MIBO_BLOCK + padding.substr(MIBO_BLOCK.size())},  // never shortened
-      {"ver\x7f\t", "ver" + MIBO_BLOCK},                                 // DEL is no text byte
-      {"path", "path" + MIBO_BLOCK},                                     // no line end at all
+      {"ver\x7f\t", "ver" + MIBO_BLOCK},                                      // DEL is no text byte
+      {"path", "path" + MIBO_BLOCK},                                          // no line end at all
       // Text behind the end-of-file mark is never run: the block goes before it.
       {behind_mark, "ver" + MIBO_BLOCK + behind_mark.substr(3 + MIBO_BLOCK.size())},
   };
@@ -197,7 +197,7 @@ TEST_F(LoaderRecord, AutoexecLeftAloneWhenItCannotBeUpdated) {
   EXPECT_FALSE(fs::exists(batch));
 
   const std::string untouched[] = {
-      std::string(),                  // empty
+      std::string(),                   // empty
       std::string("\r\n\x1a\0\t", 5),  // control characters only
       std::string(65536, 'x'),         // larger than the update handles
   };

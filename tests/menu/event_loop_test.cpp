@@ -88,12 +88,12 @@ class EventLoopTest : public MenuRun {
 
 TEST_F(EventLoopTest, ArrowsAtTheTopLevelWrapLeftAndRightButNotUpAndDown) {
   write_package(12);
-  check_marks({{"Up", 1},      // items 1-5 have no row above
-               {"Left", 12},   // from the first to the last
-               {"Right", 1},   // from the last to the first
+  check_marks({{"Up", 1},     // items 1-5 have no row above
+               {"Left", 12},  // from the first to the last
+               {"Right", 1},  // from the last to the first
                {"Down", 6},
                {"Down", 11},
-               {"Down", 11},   // 16 would pass the count
+               {"Down", 11},  // 16 would pass the count
                {"Right", 12},
                {"Up", 7},
                {"Up", 2},
@@ -108,9 +108,9 @@ TEST_F(EventLoopTest, ArrowsInAGroupUseRowsOfFour) {
   for (int m = 1; m <= 5; ++m) members.push_back(program_item("M" + std::to_string(m), m));
   write_menu_def({group_item("GROUP", 1, 5), program_item("TWO", 2)}, {members});
   write_options(1, 3);
-  check_marks({{"Left", 5},   // from member 1 to the last
+  check_marks({{"Left", 5},  // from member 1 to the last
                {"Right", 1},
-               {"Up", 1},     // members 1-4 have no row above
+               {"Up", 1},  // members 1-4 have no row above
                {"Down", 5},
                {"Down", 5},
                {"Up", 1},
@@ -150,8 +150,9 @@ TEST_F(EventLoopTest, AClickActivatesOnlyWhenItsReleaseFallsOnThePressedItem) {
   write_package(4);
   // The program items' check fails here, which shows the message box; its
   // top edge is white at (100, 203).
-  RunResult r = run("press left 200 50\nrelease left 330 50\nsnap moved.png\nclick left 330 50\nsnap box.png\n"
-                    "key Enter\nkey Esc\nkey y\n");
+  RunResult r =
+      run("press left 200 50\nrelease left 330 50\nsnap moved.png\nclick left 330 50\nsnap box.png\n"
+          "key Enter\nkey Esc\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;
   Screen moved = snap("moved.png"), box = snap("box.png");
   EXPECT_EQ(marked_boxes(moved, 4), std::vector<int>{2});  // the press moves the mark
@@ -171,7 +172,8 @@ TEST_F(EventLoopTest, AGroupOpenedByAClickMovesTheMarkFromItsFirstMember) {
   // click); the group opened again by a click starts at member 1, and Right
   // leaves only member 2 marked.
   for (const char* first_open : {"key Enter\n", "click left 60 60\n"}) {
-    RunResult r = run(std::string(first_open) + "key Right\nkey Right\nkey Esc\nclick left 60 60\nsnap opened.png\n"
+    RunResult r = run(std::string(first_open) +
+                      "key Right\nkey Right\nkey Esc\nclick left 60 60\nsnap opened.png\n"
                       "key Right\nsnap moved.png\nkey Esc\nkey Esc\nkey y\n");
     EXPECT_EQ(r.status, 119) << r.err;
     EXPECT_EQ(marked_members(snap("opened.png"), 8), std::vector<int>{1}) << first_open;
@@ -191,8 +193,9 @@ TEST_F(EventLoopTest, AClickOnTheBarOpensItAndAClickOnAButtonChoosesItsCommand) 
 
 TEST_F(EventLoopTest, AltCSwitchesToTheMenuBarAndAltBCyclesTheFrames) {
   write_package(8, 1, 3);
-  RunResult r = run("snap popup.png\nkey Alt-C\nsnap bar.png\nkey Alt-B\nsnap style0.png\nkey Right\nsnap moved.png\n"
-                    "key Esc\nkey y\n");
+  RunResult r =
+      run("snap popup.png\nkey Alt-C\nsnap bar.png\nkey Alt-B\nsnap style0.png\nkey Right\nsnap moved.png\n"
+          "key Esc\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;
   Screen popup = snap("popup.png"), bar = snap("bar.png"), style0 = snap("style0.png"), moved = snap("moved.png");
   // The bar across the top, the grid 40 rows lower.
@@ -224,8 +227,9 @@ TEST_F(EventLoopTest, TheQuitQuestionEndsTheLoopOnYesAndGoesOnOnNo) {
 
 TEST_F(EventLoopTest, ARightPressOutsideAGroupClosesItAtOnceAndItsReleaseOpensThePopup) {
   write_group_of_three(3);
-  RunResult r = run("key Enter\nsnap open.png\npress right 5 450\nsnap held.png\nrelease right 5 450\n"
-                    "snap released.png\nkey Esc\nkey Esc\nkey y\n");
+  RunResult r =
+      run("key Enter\nsnap open.png\npress right 5 450\nsnap held.png\nrelease right 5 450\n"
+          "snap released.png\nkey Esc\nkey Esc\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;
   // The window of 3 members spans (114, 170)-(524, 308).
   EXPECT_EQ(snap("open.png").at(300, 172), 7);
@@ -240,8 +244,9 @@ TEST_F(EventLoopTest, AFullRedrawInsideAGroupKeepsTheGroupsMarkForWhenItCloses) 
   write_group_of_three(0);
   // 묶 음 from the pop-up inside the open group does nothing but redraw the
   // whole screen; after ESC and Right only item 2 carries the XOR outline.
-  RunResult r = run("key Enter\nclick right 300 250\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n"
-                    "snap closed.png\nkey Right\nsnap moved.png\nkey Esc\nkey y\n");
+  RunResult r =
+      run("key Enter\nclick right 300 250\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n"
+          "snap closed.png\nkey Right\nsnap moved.png\nkey Esc\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;
   auto outlined = [](const Screen& s) {
     std::vector<int> marked;
@@ -288,33 +293,32 @@ class InitialJumpTest : public EventLoopTest {
   // Titles beginning with 가 까 나 한 하, a lone ㅎ, Apple in both cases and
   // one that only a Latin letter reaches; item 1 is selected at start.
   void write_mixed_menu() {
-    write_titles({"Apple", "가방"_johab, "한글"_johab, "까치"_johab, "나무"_johab, "ㅎ"_johab, "apple",
-                  "하늘"_johab, "nano"});
+    write_titles(
+        {"Apple", "가방"_johab, "한글"_johab, "까치"_johab, "나무"_johab, "ㅎ"_johab, "apple", "하늘"_johab, "nano"});
   }
   static std::vector<int> marked9(const Screen& s) { return marked_boxes(s, 9); }
 };
 
 const std::vector<Step> MIXED_STEPS = {
-    {"g", 3},       // 한글: ㅎ from the g key
-    {"g", 6},       // the lone ㅎ
-    {"g", 8},       // 하늘
-    {"g", 3},       // past the last ㅎ item back to the first
-    {"G", 6},       // Shift gives no other jamo on g
-    {"r", 2},       // ㄱ: 가방, not 까치
-    {"R", 4},       // ㄲ: 까치
-    {"R", 4},       // the only ㄲ item stays selected
-    {"s", 5},       // ㄴ
-    {"a", 7},       // no ㅁ title: the Latin a, either case
-    {"A", 1},       // and on around to Apple
-    {"x", 1},       // ㅌ and x: no title
-    {"k", 1},       // a vowel key: no title begins with ㅏ or k
-    {"Alt-G", 1},   // Alt and Ctrl combinations are not letters
-    {"Ctrl-G", 1},
-    {"1", 1},       // nor digits
-    {"n", 9},       // ㅜ: no title, but nano by its letter
-    {"a@q", 1},     // another layout's a on the q key: ㅂ by its place, a by its letter
-    {"a@r", 2},     // ㄱ by its place comes first
-    {"q@a", 2},     // ㅁ and q: no title
+    {"g", 3},                 // 한글: ㅎ from the g key
+    {"g", 6},                 // the lone ㅎ
+    {"g", 8},                 // 하늘
+    {"g", 3},                 // past the last ㅎ item back to the first
+    {"G", 6},                 // Shift gives no other jamo on g
+    {"r", 2},                 // ㄱ: 가방, not 까치
+    {"R", 4},                 // ㄲ: 까치
+    {"R", 4},                 // the only ㄲ item stays selected
+    {"s", 5},                 // ㄴ
+    {"a", 7},                 // no ㅁ title: the Latin a, either case
+    {"A", 1},                 // and on around to Apple
+    {"x", 1},                 // ㅌ and x: no title
+    {"k", 1},                 // a vowel key: no title begins with ㅏ or k
+    {"Alt-G", 1},             // Alt and Ctrl combinations are not letters
+    {"Ctrl-G", 1}, {"1", 1},  // nor digits
+    {"n", 9},                 // ㅜ: no title, but nano by its letter
+    {"a@q", 1},               // another layout's a on the q key: ㅂ by its place, a by its letter
+    {"a@r", 2},               // ㄱ by its place comes first
+    {"q@a", 2},               // ㅁ and q: no title
 };
 
 TEST_F(InitialJumpTest, ALetterSelectsTheNextItemByItsFirstSoundOrLetter) {
@@ -336,13 +340,12 @@ TEST_F(InitialJumpTest, TheMenuKeyOfFlag1AndTheQuitQuestionKeepTheirLetters) {
 
 TEST_F(InitialJumpTest, EveryConsonantKeyWithAndWithoutShiftFindsItsSyllable) {
   // One title for each of the 19 initials in the layout's order, then a Latin one.
-  write_titles({"가"_johab, "까"_johab, "나"_johab, "다"_johab, "따"_johab, "라"_johab, "마"_johab, "바"_johab,
-                "빠"_johab, "사"_johab, "싸"_johab, "아"_johab, "자"_johab, "짜"_johab, "차"_johab, "카"_johab,
-                "타"_johab, "파"_johab, "하"_johab, "Kiwi"});
-  check_marks({{"s", 3},  {"r", 1},  {"R", 2},  {"e", 4},  {"E", 5},  {"f", 6},  {"a", 7},  {"q", 8},
-               {"Q", 9},  {"t", 10}, {"T", 11}, {"d", 12}, {"w", 13}, {"W", 14}, {"c", 15}, {"z", 16},
-               {"x", 17}, {"v", 18}, {"g", 19}, {"k", 20}, {"S", 3},  {"G", 19}, {"A", 7},  {"K", 20},
-               {"F", 6},  {"V", 18}},
+  write_titles({"가"_johab, "까"_johab, "나"_johab, "다"_johab, "따"_johab, "라"_johab, "마"_johab,
+                "바"_johab, "빠"_johab, "사"_johab, "싸"_johab, "아"_johab, "자"_johab, "짜"_johab,
+                "차"_johab, "카"_johab, "타"_johab, "파"_johab, "하"_johab, "Kiwi"});
+  check_marks({{"s", 3},  {"r", 1},  {"R", 2},  {"e", 4},  {"E", 5},  {"f", 6},  {"a", 7},  {"q", 8},  {"Q", 9},
+               {"t", 10}, {"T", 11}, {"d", 12}, {"w", 13}, {"W", 14}, {"c", 15}, {"z", 16}, {"x", 17}, {"v", 18},
+               {"g", 19}, {"k", 20}, {"S", 3},  {"G", 19}, {"A", 7},  {"K", 20}, {"F", 6},  {"V", 18}},
               "", false, [](const Screen& s) { return marked_boxes(s, 20); });
 }
 
@@ -362,8 +365,8 @@ TEST_F(InitialJumpTest, LettersDoNothingWhileACommandIsPendingOrWithTheSettingOf
     const char* before;  // how the command was chosen
     std::string env;
   } cases[] = {
-      {"move 320 240\nkey F10\nkey Down\nkey Enter\n", ""},                // delete
-      {"move 320 240\nkey F10\nkey Down\nkey Down\nkey Enter\n", ""},     // change
+      {"move 320 240\nkey F10\nkey Down\nkey Enter\n", ""},                                          // delete
+      {"move 320 240\nkey F10\nkey Down\nkey Down\nkey Enter\n", ""},                                // change
       {"move 320 240\nkey F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", ""},  // move
       {"", "MIBO_INITIAL_JUMP=off"},
       {"", "MIBO_CONFIG='" + conf + "'"},  // the setting in the configuration file

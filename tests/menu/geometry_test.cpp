@@ -33,12 +33,9 @@ TEST_F(GeometryTest, GroupWindowsAreSizedByTheirMembersAndSavedInStrips) {
     int n, columns, rows, w, h, x, y, strips;
   } cases[] = {
       // n  col row  w    h    x    y   strips
-      {0, 2, 1, 284, 138, 177, 170, 1},  // only the title
-      {1, 1, 1, 158, 138, 240, 170, 1},
-      {3, 3, 1, 410, 138, 114, 170, 1},  // 4 + 4 x 140 x 52 bytes fit in one strip
-      {4, 4, 1, 536, 138, 51, 170, 2},
-      {5, 4, 2, 536, 236, 51, 121, 2},
-      {8, 4, 2, 536, 236, 51, 121, 2},
+      {0, 2, 1, 284, 138, 177, 170, 1},                                    // only the title
+      {1, 1, 1, 158, 138, 240, 170, 1}, {3, 3, 1, 410, 138, 114, 170, 1},  // 4 + 4 x 140 x 52 bytes fit in one strip
+      {4, 4, 1, 536, 138, 51, 170, 2},  {5, 4, 2, 536, 236, 51, 121, 2},  {8, 4, 2, 536, 236, 51, 121, 2},
   };
   for (const Case& c : cases) {
     GroupGeometry g = group_geometry(c.n);
@@ -80,11 +77,10 @@ TEST_F(GeometryTest, ThePopupOpensAtThePointerAndStaysOnTheScreen) {
   struct Case {
     int px, py, x, y;
   } cases[] = {
-      {320, 240, 252, 86},  // centred on the pointer
-      {639, 479, 493, 143}, // bottom-right corner
-      {0, 0, 10, 10},       // top-left corner
-      {5, 450, 10, 143},
-      {600, 20, 493, 10},
+      {320, 240, 252, 86},   // centred on the pointer
+      {639, 479, 493, 143},  // bottom-right corner
+      {0, 0, 10, 10},        // top-left corner
+      {5, 450, 10, 143},    {600, 20, 493, 10},
   };
   for (const Case& c : cases) {
     int x = 0, y = 0;

@@ -135,7 +135,8 @@ class MenuRun : public ::testing::Test {
   // n program items titled ITEM01 ... with icons 1 ... n.
   void write_programs(int n, int reopen = 0) {
     std::vector<MenuItem> items;
-    for (int k = 1; k <= n; ++k) items.push_back(program_item("ITEM" + std::string(k < 10 ? "0" : "") + std::to_string(k), k));
+    for (int k = 1; k <= n; ++k)
+      items.push_back(program_item("ITEM" + std::string(k < 10 ? "0" : "") + std::to_string(k), k));
     write_menu_def(items, {}, reopen);
   }
 

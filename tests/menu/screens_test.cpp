@@ -79,11 +79,11 @@ TEST_F(ScreensTest, GroupWindowsOfThreeAndFiveMembers) {
     ASSERT_EQ(r.status, 119) << r.err;
     Screen s = snap("group.png");
     ASSERT_TRUE(s.valid());
-    EXPECT_EQ(s.at(c.x1, c.y1 + 10), 15) << c.members;      // white left edge
-    EXPECT_EQ(s.at(c.x1 + 10, c.y1), 15) << c.members;      // white top edge
-    EXPECT_EQ(s.at(c.x2, c.y1 + 10), 8) << c.members;       // dark grey right edge
-    EXPECT_EQ(s.at(c.x1 + 10, c.y2), 8) << c.members;       // dark grey bottom edge
-    EXPECT_EQ(s.at(c.x1 + 3, c.y1 + 24), 0) << c.members;   // etched line under the title
+    EXPECT_EQ(s.at(c.x1, c.y1 + 10), 15) << c.members;     // white left edge
+    EXPECT_EQ(s.at(c.x1 + 10, c.y1), 15) << c.members;     // white top edge
+    EXPECT_EQ(s.at(c.x2, c.y1 + 10), 8) << c.members;      // dark grey right edge
+    EXPECT_EQ(s.at(c.x1 + 10, c.y2), 8) << c.members;      // dark grey bottom edge
+    EXPECT_EQ(s.at(c.x1 + 3, c.y1 + 24), 0) << c.members;  // etched line under the title
     EXPECT_EQ(s.at(c.x1 + 3, c.y1 + 25), 15) << c.members;
     // Member 1 marked (sunken), members laid out in rows of four.
     if (c.members > 0) {
@@ -104,7 +104,7 @@ TEST_F(ScreensTest, TheOpenMenuBarShowsEightButtons) {
     EXPECT_EQ(open.at(16 + 72 * i + 5, 12), 15) << i;  // raised buttons
     EXPECT_EQ(open.at(16 + 72 * i + 71, 30), 8) << i;
   }
-  EXPECT_EQ(open.at(300, 10), 0);  // the black outline around the bar
+  EXPECT_EQ(open.at(300, 10), 0);       // the black outline around the bar
   EXPECT_EQ(entry1.at(16 + 5, 12), 8);  // the second press starts on entry 1, sunken
   EXPECT_EQ(entry1.at(16 + 72 + 5, 12), 15);
 }
@@ -114,19 +114,20 @@ TEST_F(ScreensTest, ThePopupNearTheBottomRightCornerStaysOnTheScreen) {
   RunResult r = run("click right 639 479\nsnap popup.png\nkey Esc\nkey Esc\nkey y\n");
   ASSERT_EQ(r.status, 119) << r.err;
   Screen s = snap("popup.png");
-  EXPECT_EQ(s.at(493 + 10, 143), 15);          // raised top edge at y 143
-  EXPECT_EQ(s.at(493, 143 + 10), 15);          // and left edge at x 493
-  EXPECT_EQ(s.at(493 + 136, 143 + 100), 8);    // right edge at x 629
-  EXPECT_EQ(s.at(493 + 50, 143 + 308), 8);     // bottom edge at y 451
-  EXPECT_EQ(s.at(493 + 30, 143 + 8), 14);      // the yellow title strip
+  EXPECT_EQ(s.at(493 + 10, 143), 15);        // raised top edge at y 143
+  EXPECT_EQ(s.at(493, 143 + 10), 15);        // and left edge at x 493
+  EXPECT_EQ(s.at(493 + 136, 143 + 100), 8);  // right edge at x 629
+  EXPECT_EQ(s.at(493 + 50, 143 + 308), 8);   // bottom edge at y 451
+  EXPECT_EQ(s.at(493 + 30, 143 + 8), 14);    // the yellow title strip
 }
 
 TEST_F(ScreensTest, ClosingAGroupWindowOrThePopupPutsBackExactlyWhatWasThere) {
   write_twenty_with_group(5);
   // The group's own box (slot 8) lies under its window.
-  RunResult r = run("key Down\nkey Right\nkey Right\nsnap before.png\nkey Enter\nsnap open.png\nkey Esc\n"
-                    "snap after.png\nclick right 300 300\nsnap popup.png\nkey Esc\nsnap after-popup.png\n"
-                    "key Esc\nkey y\n");
+  RunResult r =
+      run("key Down\nkey Right\nkey Right\nsnap before.png\nkey Enter\nsnap open.png\nkey Esc\n"
+          "snap after.png\nclick right 300 300\nsnap popup.png\nkey Esc\nsnap after-popup.png\n"
+          "key Esc\nkey y\n");
   ASSERT_EQ(r.status, 119) << r.err;
   Screen before = snap("before.png");
   ASSERT_TRUE(before.valid());
@@ -141,9 +142,10 @@ TEST_F(ScreensTest, AFullRedrawInsideAGroupDrawsThePictureWhenFarMemoryIsShort) 
   // 40000 bytes hold the window's one strip (29124) or the picture's buffer
   // (32516), not both, nor the strip and the pop-up's save-under (22252): the
   // pop-up is drawn without one and closing it redraws the whole screen.
-  RunResult r = run("key Down\nkey Right\nkey Right\nkey Enter\nclick right 300 250\nkey Esc\nsnap redrawn.png\n"
-                    "key Esc\nsnap closed.png\nkey Esc\nkey y\n",
-                    "MIBO_FAR_HEAP=40000");
+  RunResult r =
+      run("key Down\nkey Right\nkey Right\nkey Enter\nclick right 300 250\nkey Esc\nsnap redrawn.png\n"
+          "key Esc\nsnap closed.png\nkey Esc\nkey y\n",
+          "MIBO_FAR_HEAP=40000");
   ASSERT_EQ(r.status, 119) << r.err;
   Screen redrawn = snap("redrawn.png"), closed = snap("closed.png");
   EXPECT_EQ(redrawn.at(300, 172), 7);  // the window open again

@@ -82,7 +82,8 @@ TEST_F(StartupTest, PresentationAndClickSoundPersistAndReservedOptionBytesSurviv
   EXPECT_EQ(after[0], 0);
   EXPECT_EQ(after[1], 0);
   EXPECT_EQ(after[2], 0);
-  EXPECT_EQ(std::vector<uint8_t>(after.begin() + 3, after.end()), std::vector<uint8_t>(before.begin() + 3, before.end()));
+  EXPECT_EQ(std::vector<uint8_t>(after.begin() + 3, after.end()),
+            std::vector<uint8_t>(before.begin() + 3, before.end()));
   std::vector<uint8_t> def = read_bytes(file("mibo.def"));
   EXPECT_EQ(def[2], 6);  // item count
   EXPECT_EQ(def[6], 1);  // click sound

@@ -23,8 +23,10 @@ namespace {
 // literal added to a std::string).
 std::string numbered(const char* prefix, int n, const char* infix = "", int m = -1) {
   char text[32];
-  if (m < 0) std::snprintf(text, sizeof text, "%s%d", prefix, n);
-  else std::snprintf(text, sizeof text, "%s%d%s%d", prefix, n, infix, m);
+  if (m < 0)
+    std::snprintf(text, sizeof text, "%s%d", prefix, n);
+  else
+    std::snprintf(text, sizeof text, "%s%d%s%d", prefix, n, infix, m);
   return text;
 }
 
@@ -86,8 +88,7 @@ class MenuFileTest : public ::testing::Test {
     for (int g : group_slots) {
       menu_file.items[g - 1] = group_item(numbered("p", g), 3);
       memset(menu_file.group_items, 0, sizeof menu_file.group_items);
-      for (int m = 0; m < 3; m++)
-        menu_file.group_items[m] = program_item(numbered("g", g, "m", m));
+      for (int m = 0; m < 3; m++) menu_file.group_items[m] = program_item(numbered("g", g, "m", m));
       write_record_block(g);
     }
     menu_file.item_count = int16_t(n);
@@ -238,14 +239,24 @@ TEST_F(MenuFileTest, AFailedWriteTakesTheEditBackOnDiskAndInMemory) {
     const char* what;
     int (*run)();
   } edits[] = {
-      {"register", [] { menu_file.items[4] = program_item("new"); return write_menu_record(0, 4); }},
-      {"change", [] { strcpy(menu_file.items[0].title, "changed"); return write_menu_record(0, 0); }},
-      {"member", [] {
+      {"register",
+       [] {
+         menu_file.items[4] = program_item("new");
+         return write_menu_record(0, 4);
+       }},
+      {"change",
+       [] {
+         strcpy(menu_file.items[0].title, "changed");
+         return write_menu_record(0, 0);
+       }},
+      {"member",
+       [] {
          menu_file.group_items[3] = program_item("m");
          menu_file.items[1].member_count = 4;
          return write_menu_record(2, 3);
        }},
-      {"delete member", [] {
+      {"delete member",
+       [] {
          menu_file.group_items[0] = menu_file.group_items[1];
          menu_file.items[1].member_count = 2;
          return write_group_with_table(2);
@@ -283,7 +294,8 @@ TEST_F(MenuFileTest, RemovingARecordMovesLaterRecordsWithTheirBlocks) {
   EXPECT_EQ(int(menu_file.items[2].member_count), 3);
   // The removed group's members are gone, and the freed last block is empty.
   for (int g : {1, 2, 4, 5}) EXPECT_EQ(title_at(file, member_at(g, 0)), "") << "block " << g;
-  EXPECT_TRUE(std::all_of(file.begin() + member_at(5, 0), file.begin() + member_at(6, 0), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(file.begin() + member_at(5, 0), file.begin() + member_at(6, 0), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(MenuFileTest, MovingAGroupFromSlotTwoToFiveCarriesItsBlock) {

@@ -86,9 +86,9 @@ TEST_F(PathTool, AnswersWritingARecord) {
     const char* answer;
     const char* record;
   } cases[] = {
-      {"c:\\mibo\\\n", "c:\\mibo\\mibomain.ovl \n"},   // the final backslash is not doubled
+      {"c:\\mibo\\\n", "c:\\mibo\\mibomain.ovl \n"},              // the final backslash is not doubled
       {"d:\\Apps\\MIBO\r\n", "d:\\Apps\\MIBO\\mibomain.ovl \n"},  // a DOS line end
-      {"c:\\last", "c:\\last\\mibomain.ovl \n"},      // the input ends without a line end
+      {"c:\\last", "c:\\last\\mibomain.ovl \n"},                  // the input ends without a line end
       {"C:\\My Games\\..mibo.\\~1\n", "C:\\My Games\\..mibo.\\~1\\mibomain.ovl \n"},  // blanks, dots in names
   };
   for (const Case& c : cases) {

@@ -83,8 +83,8 @@ TEST(KeyTable, ScriptNamesGiveBiosKeystrokes) {
 }
 
 TEST(KeyTable, UnknownNamesAndKeystrokesTheBiosDoesNotGive) {
-  const char* rejected[] = {"",      "Foo",     "Alt-",    "Shift-", "Ctrl-1", "F13", "\x7f", "Meta-a",
-                            "a@Foo", "a@Ctrl-q", "a@Alt-q", "a@Enter", "a@F1",  "\x7f@q"};
+  const char* rejected[] = {"",       "Foo",   "Alt-",     "Shift-",  "Ctrl-1",  "F13",  "\x7f",
+                            "Meta-a", "a@Foo", "a@Ctrl-q", "a@Alt-q", "a@Enter", "a@F1", "\x7f@q"};
   for (const char* name : rejected) {
     uint16_t keystroke = 0;
     uint8_t flags = 0;

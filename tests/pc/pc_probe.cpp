@@ -75,16 +75,25 @@ int main(int argc, char** argv) {
     uint16_t key = bios_key_read();
     std::printf("key %04X flags %02X\n", key, bios_shift_flags());
     switch (key & 0xFF) {
-      case 'd': draw_bands(); break;
-      case 't': std::printf("ticks %u\n", bios_ticks()); break;
-      case 'w': wait_for_left_release(); break;
+      case 'd':
+        draw_bands();
+        break;
+      case 't':
+        std::printf("ticks %u\n", bios_ticks());
+        break;
+      case 'w':
+        wait_for_left_release();
+        break;
       case 'c':
         mkdir("moved", 0777);
         if (chdir("moved") != 0) std::printf("no folder moved\n");
         break;
-      case 'x': return 0;
-      case 0x1B: return 0;
-      default: break;
+      case 'x':
+        return 0;
+      case 0x1B:
+        return 0;
+      default:
+        break;
     }
   }
 }

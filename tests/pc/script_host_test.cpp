@@ -92,8 +92,9 @@ TEST_F(ScriptHostTest, KeysReachTheProgramWithTheirShiftFlags) {
 }
 
 TEST_F(ScriptHostTest, LinesItDoesNotUnderstandStopTheScriptWithTheirLineNumber) {
-  const char* bad_lines[] = {"jump 3", "key Foo", "key Ctrl-1", "press middle 1 2", "click left 1",
-                             "move 1 x", "wait soon", "wait -5", "caps maybe", "snap", "type", "key"};
+  const char* bad_lines[] = {"jump 3",       "key Foo",  "key Ctrl-1", "press middle 1 2",
+                             "click left 1", "move 1 x", "wait soon",  "wait -5",
+                             "caps maybe",   "snap",     "type",       "key"};
   for (const char* bad : bad_lines) {
     ProbeRun r = run_text(std::string("key a\n\n") + bad + "\nkey Esc\n");
     EXPECT_EQ(r.status, 2) << bad;
@@ -105,8 +106,14 @@ TEST_F(ScriptHostTest, LinesItDoesNotUnderstandStopTheScriptWithTheirLineNumber)
 // A control character inside a line is an error on its line; a tab and the
 // CR of a CR LF line end are not.
 TEST_F(ScriptHostTest, ControlCharactersInALineAreErrors) {
-  const std::string bad_lines[] = {std::string("key a\0b", 7), std::string("type ab\0", 8), "\vtype x",
-                                   "key\va", "type a\x1b[A", "key a\rkey b", "key \x7f", "# a\x01 comment"};
+  const std::string bad_lines[] = {std::string("key a\0b", 7),
+                                   std::string("type ab\0", 8),
+                                   "\vtype x",
+                                   "key\va",
+                                   "type a\x1b[A",
+                                   "key a\rkey b",
+                                   "key \x7f",
+                                   "# a\x01 comment"};
   for (const std::string& bad : bad_lines) {
     ProbeRun r = run_text("key a\r\n\n" + bad + "\nkey Esc\n");
     EXPECT_EQ(r.status, 2) << bad;
@@ -213,8 +220,8 @@ TEST_F(ScriptHostTest, TheSameScriptGivesTheSamePngByteForByte) {
   ASSERT_TRUE(read_png(folder_ / "shot.png", &width, &height, &rgb));
   EXPECT_EQ(width, 640u);
   EXPECT_EQ(height, 480u);
-  EXPECT_EQ(pixel_at(rgb, 45, 479), 0x0000AAu);   // band 1: blue
-  EXPECT_EQ(pixel_at(rgb, 639, 0), 0xFFFFFFu);    // band 15: white
+  EXPECT_EQ(pixel_at(rgb, 45, 479), 0x0000AAu);  // band 1: blue
+  EXPECT_EQ(pixel_at(rgb, 639, 0), 0xFFFFFFu);   // band 15: white
 }
 
 TEST_F(ScriptHostTest, AnEgaScreenIsPaddedWithBlack) {
@@ -256,8 +263,8 @@ TEST_F(ScriptHostTest, ARelativeScriptKeepsItsPlaceBesideItAfterTheFolderChanged
   // The probe leaves its working folder on 'c' before it ends, as a program
   // start does before the host stops: FILE.pos and snaps stay beside the script.
   write_script("s.txt", "key c\nsnap after.png\nkey x\nkey Esc\n");
-  std::string command = "cd '" + folder_.string() + "' && MIBO_HOST=script MIBO_SCRIPT=s.txt '" + PC_PROBE +
-                        "' >/dev/null 2>&1";
+  std::string command =
+      "cd '" + folder_.string() + "' && MIBO_HOST=script MIBO_SCRIPT=s.txt '" + PC_PROBE + "' >/dev/null 2>&1";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -277,11 +284,11 @@ TEST_F(ScriptHostTest, TheHostEndingTheProgramMakesTheLoadersMark) {
     bool marked;
   };
   const Case cases[] = {
-      {"key x\n", 0, false},          // the program ended by itself
-      {"key a\n", 3, true},           // the script ran out
-      {"jump\nkey x\n", 2, true},    // a line the host does not understand
+      {"key x\n", 0, false},       // the program ended by itself
+      {"key a\n", 3, true},        // the script ran out
+      {"jump\nkey x\n", 2, true},  // a line the host does not understand
       {"snap no-such-folder/x.png\nkey x\n", 4, true},
-      {nullptr, 78, true},            // no host could start: MIBO_HOST is no host
+      {nullptr, 78, true},  // no host could start: MIBO_HOST is no host
   };
   for (const Case& c : cases) {
     fs::remove(mark);

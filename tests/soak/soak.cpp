@@ -50,10 +50,10 @@ struct Options {
 
 struct Soak {
   Options options;
-  fs::path root;       // the PC's folder: c/ is drive C:
+  fs::path root;  // the PC's folder: c/ is drive C:
   int failures = 0;
-  int master = -1;     // the pseudo-terminal behind COM2
-  std::string port;    // its slave's name
+  int master = -1;   // the pseudo-terminal behind COM2
+  std::string port;  // its slave's name
 };
 
 Soak soak_run;
@@ -95,7 +95,8 @@ std::string menu_definition() {
   std::memcpy(&bytes[0], &header, sizeof header);
   const MenuItem top[] = {item("EDIT", 1, "mark edit"), item("GAME", 2, "mark game /x"), item("GROUP", 3, "", true, 2),
                           item("CALC", 4, "mark calc"), item("MAIL", 5, "MARK.COM mail")};
-  for (size_t k = 0; k < 5; ++k) std::memcpy(&bytes[size_t(MENU_TABLE_OFFSET) + k * sizeof(MenuItem)], &top[k], sizeof(MenuItem));
+  for (size_t k = 0; k < 5; ++k)
+    std::memcpy(&bytes[size_t(MENU_TABLE_OFFSET) + k * sizeof(MenuItem)], &top[k], sizeof(MenuItem));
   const MenuItem members[] = {item("ONE", 6, "mark one"), item("TWO", 7, "mark two")};
   for (size_t m = 0; m < 2; ++m)
     std::memcpy(&bytes[size_t(MENU_BLOCKS_OFFSET + 2 * MENU_BLOCK_SIZE) + m * sizeof(MenuItem)], &members[m],
@@ -121,14 +122,18 @@ std::string phone_book() {
 std::string mark_program() {
   std::string menu = drive("mibo").string(), marks = (soak_run.root / "marks.txt").string();
   return "#!/bin/sh\n"
-         "cd '" + menu + "' || exit 1\n"
+         "cd '" +
+         menu +
+         "' || exit 1\n"
          "size() { wc -c < \"$1\" | tr -d ' '; }\n"
          "state=whole\n"
          "[ \"$(size mibo.def)\" = 18187 ] || state=\"broken mibo.def $(size mibo.def)\"\n"
          "[ \"$(size mibooptn.dat)\" = 128 ] || state=\"broken mibooptn.dat $(size mibooptn.dat)\"\n"
          "p=$(size mibophon.dat); [ $(( (p - 5) % 42 )) = 0 ] || state=\"broken mibophon.dat $p\"\n"
          "i=$(size miboicon.whf); [ $(( (i - 15) % 2048 )) = 0 ] || state=\"broken miboicon.whf $i\"\n"
-         "echo \"$state $*\" >> '" + marks + "'\n"
+         "echo \"$state $*\" >> '" +
+         marks +
+         "'\n"
          "exit 0\n";
 }
 
@@ -163,8 +168,7 @@ bool make_pc() {
 void drain_port() {
   char buffer[4096];
   struct pollfd ready = {soak_run.master, POLLIN, 0};
-  while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) && read(soak_run.master, buffer, sizeof buffer) > 0) {
-  }
+  while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) && read(soak_run.master, buffer, sizeof buffer) > 0) {}
 }
 
 // One run of the loader with the script; its exit status, or -1 when it had
@@ -229,17 +233,21 @@ void check_files_whole(const std::string& when) {
   struct Rule {
     const char* name;
     long header, record;
-  } rules[] = {{"mibo.def", MENU_FILE_SIZE, 0}, {"mibooptn.dat", OPTIONS_FILE_SIZE, 0},
-               {"mibophon.dat", PHONE_HEADER_SIZE, PHONE_ENTRY_SIZE}, {"miboicon.whf", 15, 2048}};
+  } rules[] = {{"mibo.def", MENU_FILE_SIZE, 0},
+               {"mibooptn.dat", OPTIONS_FILE_SIZE, 0},
+               {"mibophon.dat", PHONE_HEADER_SIZE, PHONE_ENTRY_SIZE},
+               {"miboicon.whf", 15, 2048}};
   for (const Rule& rule : rules) {
     std::string bytes = read_file(drive("mibo") / rule.name);
     long size = long(bytes.size());
-    bool whole = rule.record == 0 ? size == rule.header : size >= rule.header && (size - rule.header) % rule.record == 0;
+    bool whole =
+        rule.record == 0 ? size == rule.header : size >= rule.header && (size - rule.header) % rule.record == 0;
     if (!whole) fail(std::string(rule.name) + " is not whole " + when + ": " + std::to_string(size) + " bytes");
     if (std::string(rule.name) == "mibo.def" && whole) {
       MenuFileHeader header;
       std::memcpy(&header, bytes.data(), sizeof header);
-      if (header.item_count < 0 || header.item_count > MAX_TOP_ITEMS) fail("mibo.def's item count is out of range " + when);
+      if (header.item_count < 0 || header.item_count > MAX_TOP_ITEMS)
+        fail("mibo.def's item count is out of range " + when);
     }
     if (std::string(rule.name) == "mibophon.dat" && whole) {
       int count = static_cast<unsigned char>(bytes[3]) | static_cast<unsigned char>(bytes[4]) << 8;
@@ -297,7 +305,8 @@ bool parse_options(int argc, char** argv, Options* options) {
 
 int main(int argc, char** argv) {
   if (!parse_options(argc, argv, &soak_run.options)) {
-    std::fprintf(stderr, "usage: soak --seed N|random --events N --menu MIBOMAIN --loader MIBO.COM --package DIR [--keep]\n");
+    std::fprintf(stderr,
+                 "usage: soak --seed N|random --events N --menu MIBOMAIN --loader MIBO.COM --package DIR [--keep]\n");
     return 64;
   }
   if (!make_pc()) {
@@ -315,7 +324,8 @@ int main(int argc, char** argv) {
     int status = run_loader(script, err, 600);
     check_errors(read_file(err), runs);
     // 0: the user quit; 3: the script ran out while the menu still ran.
-    if (status != 0 && status != 3) fail("run " + std::to_string(runs) + " ended with status " + std::to_string(status));
+    if (status != 0 && status != 3)
+      fail("run " + std::to_string(runs) + " ended with status " + std::to_string(status));
     check_files_whole("after run " + std::to_string(runs));
     check_nothing_left("after run " + std::to_string(runs));
   } while (fs::exists(pos) && soak_run.failures == 0 && runs < 100000);

@@ -16,8 +16,8 @@ constexpr int SCREEN_W = 640, SCREEN_H = 480;
 const std::vector<std::string>& key_names() {
   static std::vector<std::string> names;
   if (!names.empty()) return names;
-  std::vector<std::string> bases = {"Enter", "Esc",  "Tab",    "Backspace", "Space",  "Up",    "Down", "Left",
-                                    "Right", "Home", "End",    "PgUp",      "PgDn",   "Insert", "Delete"};
+  std::vector<std::string> bases = {"Enter", "Esc",  "Tab", "Backspace", "Space", "Up",     "Down",  "Left",
+                                    "Right", "Home", "End", "PgUp",      "PgDn",  "Insert", "Delete"};
   for (const char* f : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"}) bases.push_back(f);
   for (char c = 'a'; c <= 'z'; ++c) bases.push_back(std::string(1, c));
   for (char c : std::string("0123456789,./;'[]-=`\\")) bases.push_back(std::string(1, c));
@@ -63,7 +63,7 @@ struct Writer {
   void type() {
     std::string text;
     for (int n = 1 + random.below(10); n > 0; --n) text += char(' ' + random.below(95));
-    if (text[0] == ' ') text[0] = 'x';  // the host takes the text after one blank
+    if (text[0] == ' ') text[0] = 'x';       // the host takes the text after one blank
     line("type " + text, int(text.size()));  // a keystroke each
   }
   void click() { line(std::string("click ") + (random.below(5) == 0 ? "right " : "left ") + at()); }
@@ -76,12 +76,24 @@ struct Writer {
   // A window opened by its keys; the random events after it fall on it.
   void open_window() {
     switch (random.below(6)) {
-      case 0: line(command(1), 3); break;                                     // the form, registering
-      case 1: line(command(3), 5); break;                                     // the form, changing the item
-      case 2: line(command(5), 7); break;                                     // the dialer
-      case 3: line(command(1) + "click left 390 184", 4); break;              // the icon editor, a new icon
-      case 4: line(command(1) + "click left 390 216", 4); break;              // the icon editor, this icon
-      default: line(command(4 + 2 * random.below(2)), 6); break;              // grouping or moving
+      case 0:
+        line(command(1), 3);
+        break;  // the form, registering
+      case 1:
+        line(command(3), 5);
+        break;  // the form, changing the item
+      case 2:
+        line(command(5), 7);
+        break;  // the dialer
+      case 3:
+        line(command(1) + "click left 390 184", 4);
+        break;  // the icon editor, a new icon
+      case 4:
+        line(command(1) + "click left 390 216", 4);
+        break;  // the icon editor, this icon
+      default:
+        line(command(4 + 2 * random.below(2)), 6);
+        break;  // grouping or moving
     }
   }
 };

@@ -27,7 +27,9 @@ class TextCommands : public MenuRun {
   }
   RunResult menu_tool(const std::string& args, const std::string& env = "") { return tool(MIBO_MENU, args, env); }
   RunResult phone_tool(const std::string& args) { return tool(MIBO_PHONE, args); }
-  void write_text(const std::string& name, const std::string& text) { write_bytes(root_ / name, text.data(), text.size()); }
+  void write_text(const std::string& name, const std::string& text) {
+    write_bytes(root_ / name, text.data(), text.size());
+  }
   std::string text_file(const std::string& name) { return (root_ / name).string(); }
 };
 
@@ -64,7 +66,8 @@ TEST_F(TextCommands, ImportReplacesTheMenuKeepsTheOldOneAndTakesNothingFromABadT
   int icon_line = 1 + int(std::count(text.begin(), text.end(), '\n')) + 2;
   EXPECT_EQ(bad.err, "mibo-menu: " + text_file("bad.txt") + ":" + std::to_string(title_line) +
                          ": title \"둘째 Two 2와3\": 13 bytes, over the 12 the field holds\n"
-                         "mibo-menu: " + text_file("bad.txt") + ":" + std::to_string(icon_line) +
+                         "mibo-menu: " +
+                         text_file("bad.txt") + ":" + std::to_string(icon_line) +
                          ": icon \"many\" is not an icon number\n");
   EXPECT_EQ(read_bytes(file("mibo.def")), edited);
   EXPECT_EQ(read_bytes(file("mibo.bak")), before);
@@ -237,7 +240,8 @@ TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {
   for (int k = 2; k <= 3; k++) {
     int differing = 0;
     for (int y = 0; y < 64; y++)
-      for (int x = 0; x < 64; x++) differing += screen.at(box_x(k) + 24 + x, box_y(k) + 4 + y) != icons[29 + k].at(x, y);
+      for (int x = 0; x < 64; x++)
+        differing += screen.at(box_x(k) + 24 + x, box_y(k) + 4 + y) != icons[29 + k].at(x, y);
     EXPECT_EQ(differing, 0) << "box " << k;
   }
 }
@@ -260,16 +264,23 @@ TEST_F(TextCommands, DesktopEntriesTakeWhatFitsAndSayWhatTheyLeftOut) {
   entry("h-late", "Name=Late\nExec=/bin/true late\n");
   entry("i-later", "Name=Later\nExec=/bin/true later\n");
   entry("j-last", "Name=Last\nExec=/bin/true last\n");
-  RunResult r = menu_tool("import-desktop " + folder.string(), "MIBO_TERMINAL='xterm -e' PATH=/usr/bin:/bin XDG_CURRENT_DESKTOP=XFCE");
+  RunResult r = menu_tool("import-desktop " + folder.string(),
+                          "MIBO_TERMINAL='xterm -e' PATH=/usr/bin:/bin XDG_CURRENT_DESKTOP=XFCE");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string f = folder.string() + "/";
   EXPECT_EQ(r.err,
-            "mibo-menu: " + f + "a-long.desktop: the title \"아주긴프로그램이름\" is cut to \"아주긴프로그\" (12 bytes)\n"
-            "mibo-menu: " + f + "d-too-long.desktop: skipped: the program line \"Z:\\bin\\true " + std::string(40, 'x') +
-            "\" is over the 40 bytes an item holds\n"
-            "mibo-menu: " + f + "e-missing.desktop: skipped: the program no-such-program-here is not installed\n"
-            "mibo-menu: " + f + "g-emoji.desktop: skipped: the title \"웃음😀\": '😀' (U+1F600) has no Johab code\n"
-            "mibo-menu: the menu holds 20 items; left out: Later (i-later.desktop), Last (j-last.desktop)\n");
+            "mibo-menu: " + f +
+                "a-long.desktop: the title \"아주긴프로그램이름\" is cut to \"아주긴프로그\" (12 bytes)\n"
+                "mibo-menu: " +
+                f + "d-too-long.desktop: skipped: the program line \"Z:\\bin\\true " + std::string(40, 'x') +
+                "\" is over the 40 bytes an item holds\n"
+                "mibo-menu: " +
+                f +
+                "e-missing.desktop: skipped: the program no-such-program-here is not installed\n"
+                "mibo-menu: " +
+                f +
+                "g-emoji.desktop: skipped: the title \"웃음😀\": '😀' (U+1F600) has no Johab code\n"
+                "mibo-menu: the menu holds 20 items; left out: Later (i-later.desktop), Last (j-last.desktop)\n");
   RunResult listed = menu_tool("list");
   EXPECT_NE(listed.out.find("18\t아주긴프로그\tZ:\\tmp\tZ:\\bin\\true\ticon 0\n"), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("19\tShell\tZ:\\usr\\bin\tZ:\\usr\\bin\\xterm -e sh -c true\ticon 0\n"), std::string::npos)
@@ -302,8 +313,9 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
   // The dialer opened from the menu takes the book as written and leaves it so.
   write_package(0);
-  RunResult dialer = run("key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nsnap dialer.png\nkey Esc\n"
-                         "key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n");
+  RunResult dialer =
+      run("key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nsnap dialer.png\nkey Esc\n"
+          "key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n");
   ASSERT_EQ(dialer.status, 119) << dialer.err;
   EXPECT_TRUE(snap("dialer.png").valid());
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);

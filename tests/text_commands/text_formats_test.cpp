@@ -138,7 +138,7 @@ TEST(MenuText, BytesTheMenuKeepsButDoesNotShowRoundTrip) {
   menu.options.frame_style = 9;
   MenuItem& item = menu.image.table[0];
   item = record("메모", -2, "C:\\ \\x{41}", " edit ");
-  item.title[5] = 'x';          // stale bytes after the NUL
+  item.title[5] = 'x';  // stale bytes after the NUL
   item.program[39] = char(0xFF);
   item.title[2] = char(0xD9);  // a byte pair with no character, then a control byte
   item.title[3] = 0x01;
@@ -148,10 +148,10 @@ TEST(MenuText, BytesTheMenuKeepsButDoesNotShowRoundTrip) {
   group.member_count = 1;
   menu.image.blocks[1][0] = record("하나", 1, "C:\\", "x");
   menu.image.blocks[1][5] = record("지운것", 2, "C:\\", "old");  // a member deleted long ago
-  menu.image.blocks[0][2] = record("", 0, "", "");                // a program's block with stale bytes
+  menu.image.blocks[0][2] = record("", 0, "", "");               // a program's block with stale bytes
   menu.image.blocks[0][2].program[10] = 'q';
-  menu.image.table[7] = record("past", 1, "", "");                // past the count
-  menu.image.table[2].is_group = 7;                                // an odd kind past the count
+  menu.image.table[7] = record("past", 1, "", "");  // past the count
+  menu.image.table[2].is_group = 7;                 // an odd kind past the count
   menu.image.table[2].member_count = 300;
   expect_round_trip(menu);
   std::string text = export_menu_text(menu);
@@ -168,7 +168,8 @@ TEST(MenuText, EachBadLineIsOneMessageAndNothingIsTaken) {
   } cases[] = {
       {"[item 1]\ntitle = 가나다라마바사\n", "2: title \"가나다라마바사\": 14 bytes, over the 12 the field holds"},
       {"[item 1]\ntitle = 웃음😀\n", "2: title \"웃음😀\": '😀' (U+1F600) has no Johab code"},
-      {"[item 1]\nprogram = " + std::string(41, 'p') + "\n", "2: program \"" + std::string(41, 'p') + "\": 41 bytes, over the 40 the field holds"},
+      {"[item 1]\nprogram = " + std::string(41, 'p') + "\n",
+       "2: program \"" + std::string(41, 'p') + "\": 41 bytes, over the 40 the field holds"},
       {"[item 1]\nicon = x\n", "2: icon \"x\" is not an icon number"},
       {"[item 1]\ncolour = red\n", "2: unknown key \"colour\" in [item 1]"},
       {"[item 21]\n", "1: [item 21]: the menu holds 20 items"},
@@ -220,8 +221,8 @@ TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
     book.entries.push_back(entry);
   }
   book.entries[1].reserved[0] = 0xAB;
-  book.entries[2].name[18] = 'z';     // after the NUL
-  book.entries[2].number[19] = 'w';   // where the NUL would be: no text field can hold it
+  book.entries[2].name[18] = 'z';    // after the NUL
+  book.entries[2].number[19] = 'w';  // where the NUL would be: no text field can hold it
   book.entries[2].number[19] = 0;
   book.header.count = 3;
   for (const PhoneBookImage& b : {PhoneBookImage{}, book}) {
@@ -244,9 +245,11 @@ TEST(PhoneText, VCardCardsGiveOneEntryPerNumberNamedWithItsType) {
   ASSERT_TRUE(import_vcard(read_fixture("contacts.vcf"), &entries, &problems)) << problems[0];
   std::vector<std::pair<std::string, std::string>> got;
   for (const PhoneEntry& e : entries) got.emplace_back(johab_to_utf8(e.name), e.number);
-  std::vector<std::pair<std::string, std::string>> want = {
-      {"홍길동 집", "+82-2-555-5555"}, {"홍길동 휴대폰", "+82-10-1234-5678"},
-      {"김영희 직장", "+1-919-676-9515"}, {"김영희 팩스", "+1-919-676-9564"}, {"Frank Dawson", "555-0100"}};
+  std::vector<std::pair<std::string, std::string>> want = {{"홍길동 집", "+82-2-555-5555"},
+                                                           {"홍길동 휴대폰", "+82-10-1234-5678"},
+                                                           {"김영희 직장", "+1-919-676-9515"},
+                                                           {"김영희 팩스", "+1-919-676-9564"},
+                                                           {"Frank Dawson", "555-0100"}};
   EXPECT_EQ(got, want);
 }
 
@@ -274,11 +277,10 @@ TEST(PhoneText, VCardProblemsNameTheirLines) {
   std::vector<PhoneEntry> entries;
   std::vector<std::string> problems;
   EXPECT_FALSE(import_vcard(text, &entries, &problems));
-  std::vector<std::string> want = {
-      "36: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds",
-      "40: name \"웃음😀 휴대폰 1\": '😀' (U+1F600) has no Johab code",
-      "41: name \"웃음😀 휴대폰 2\": '😀' (U+1F600) has no Johab code",
-      "43: \"TEL\" outside BEGIN:VCARD ... END:VCARD"};
+  std::vector<std::string> want = {"36: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds",
+                                   "40: name \"웃음😀 휴대폰 1\": '😀' (U+1F600) has no Johab code",
+                                   "41: name \"웃음😀 휴대폰 2\": '😀' (U+1F600) has no Johab code",
+                                   "43: \"TEL\" outside BEGIN:VCARD ... END:VCARD"};
   EXPECT_EQ(problems, want);
 }
 
@@ -298,7 +300,8 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
       {"홍길동,1\n", {"1: the first line must be the header name,number"}},
       {"", {"1: the file is empty; the first line must be the header name,number"}},
       {"name,number\na,1,2\n\nb,12345678901234567890\n",
-       {"2: expected 2 fields (name,number), found 3", "4: number \"12345678901234567890\" is 20 bytes, over the 19 the book holds"}},
+       {"2: expected 2 fields (name,number), found 3",
+        "4: number \"12345678901234567890\" is 20 bytes, over the 19 the book holds"}},
       {"name,number\r\n\"multi\nline\",1\r\n\"open,2\n", {"4: a quoted field has no closing quote"}},
       {"name,number\n漢字,1\n", {"2: name \"漢字\": '漢' (U+6F22) has no Johab code"}},
   };
@@ -311,10 +314,11 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
 
 TEST(DesktopEntry, KeysTheLauncherNeeds) {
   DesktopEntry entry;
-  ASSERT_TRUE(parse_desktop_entry("[Desktop Entry]\nName=Text Editor\nName[ko]=글\\s편집기\nName[de]=Editor\n"
-                                  "Exec=edit --new %U -x %%d %i\nTerminal=true\nIcon=accessories-text-editor\n"
-                                  "[Desktop Action New]\nName=New window\nExec=other\n",
-                                  &entry));
+  ASSERT_TRUE(
+      parse_desktop_entry("[Desktop Entry]\nName=Text Editor\nName[ko]=글\\s편집기\nName[de]=Editor\n"
+                          "Exec=edit --new %U -x %%d %i\nTerminal=true\nIcon=accessories-text-editor\n"
+                          "[Desktop Action New]\nName=New window\nExec=other\n",
+                          &entry));
   EXPECT_EQ(entry.name, "글 편집기");
   EXPECT_EQ(entry.exec, "edit --new -x %d");
   EXPECT_TRUE(entry.terminal);

@@ -103,14 +103,14 @@ TEST(SerialPort, ParameterByteSetsSpeedStopBitsAndWordLength) {
     int all_ones_arrive_as;  // 0xFF sent at the word length
   };
   const Case cases[] = {
-      {0x03, B110, false, 0xFF},  // 000 00 0 11: 8 bits
-      {0x3C, B150, true, 0x1F},   // 001 11 1 00: even parity, 5 bits
-      {0x49, B300, false, 0x3F},  // 010 01 0 01: odd parity, 6 bits
-      {0x72, B600, false, 0x7F},  // 011 10 0 10: 7 bits
-      {0x82, B1200, false, 0x7F}, // 100 00 0 10: the dialer's mode
-      {0xBB, B2400, false, 0xFF}, // 101 11 0 11
-      {0xDF, B4800, true, 0xFF},  // 110 11 1 11
-      {0xE3, B9600, false, 0xFF}, // 111 00 0 11
+      {0x03, B110, false, 0xFF},   // 000 00 0 11: 8 bits
+      {0x3C, B150, true, 0x1F},    // 001 11 1 00: even parity, 5 bits
+      {0x49, B300, false, 0x3F},   // 010 01 0 01: odd parity, 6 bits
+      {0x72, B600, false, 0x7F},   // 011 10 0 10: 7 bits
+      {0x82, B1200, false, 0x7F},  // 100 00 0 10: the dialer's mode
+      {0xBB, B2400, false, 0xFF},  // 101 11 0 11
+      {0xDF, B4800, true, 0xFF},   // 110 11 1 11
+      {0xE3, B9600, false, 0xFF},  // 111 00 0 11
   };
   FarEnd modem(2);
   for (const Case& c : cases) {

@@ -43,7 +43,8 @@ bool read_png(const char* path, Picture* picture) {
 }
 
 uint32_t big_endian(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+         p[3];
 }
 
 // The colour a mask selects, scaled to 8 bits.
@@ -90,8 +91,8 @@ bool read_xwd(const char* path, Picture* picture) {
   for (int y = 0; y < int(height); y++) {
     for (int x = 0; x < int(width); x++) {
       const uint8_t* p = &data[offset + static_cast<size_t>(y) * bytes_per_line + static_cast<size_t>(x) * 4];
-      uint32_t pixel = byte_order == 0 ? (static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0])
-                                       : big_endian(p);
+      uint32_t pixel =
+          byte_order == 0 ? (static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0]) : big_endian(p);
       picture->rgb[size_t(y) * width + x] =
           channel(pixel, red_mask) << 16 | channel(pixel, green_mask) << 8 | channel(pixel, blue_mask);
     }
@@ -99,9 +100,7 @@ bool read_xwd(const char* path, Picture* picture) {
   return true;
 }
 
-bool in_box(int x, int y, int box_x, int box_y) {
-  return x >= box_x && x < box_x + 16 && y >= box_y && y < box_y + 16;
-}
+bool in_box(int x, int y, int box_x, int box_y) { return x >= box_x && x < box_x + 16 && y >= box_y && y < box_y + 16; }
 
 // The dump must show the snapshot's first `rows` rows spread over 480 x
 // scale rows, each pixel a scale x scale block, with its top left at (left,
@@ -138,8 +137,7 @@ int main(int argc, char** argv) {
   bool with_cursor = argc == 6 && std::strcmp(argv[3], "cursor") == 0;
   bool placed = argc == 8 && std::strcmp(argv[3], "placed") == 0;
   if (argc != 3 && !with_cursor && !placed) {
-    std::fprintf(stderr,
-                 "usage: window_compare SNAP.png WINDOW.xwd [cursor X Y | placed SCALE LEFT TOP ROWS]\n");
+    std::fprintf(stderr, "usage: window_compare SNAP.png WINDOW.xwd [cursor X Y | placed SCALE LEFT TOP ROWS]\n");
     return 2;
   }
   Picture snap;
@@ -187,8 +185,7 @@ int main(int argc, char** argv) {
     uint32_t tip = window.rgb[cursor_y * WIDTH + cursor_x];
     uint32_t body = window.rgb[(cursor_y + 4) * WIDTH + cursor_x + 1];
     if (tip != 0x000000 || body != 0xFFFFFF || inside < 20) {
-      std::printf("no arrow at %d %d: tip %06X body %06X, %d pixels changed\n", cursor_x, cursor_y, tip, body,
-                  inside);
+      std::printf("no arrow at %d %d: tip %06X body %06X, %d pixels changed\n", cursor_x, cursor_y, tip, body, inside);
       return 1;
     }
   }

@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
   int lines = adapter != nullptr && std::strcmp(adapter, "ega") == 0 ? 350 : 480;
   vga_set_mode(lines);
   draw_picture(lines);
-  mouse_service(0);                      // reset
+  mouse_service(0);                        // reset
   mouse_service(0x14, mouse_handler, 30);  // both buttons, pressed and released
-  mouse_service(1);                      // show the cursor
+  mouse_service(1);                        // show the cursor
   log_line("ready");
   for (;;) {
     uint16_t key = bios_key_read();

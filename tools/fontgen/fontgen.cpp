@@ -31,8 +31,8 @@ constexpr int LEADS = 19, VOWELS = 21, TAILS = 28;  // Unicode's L, V, T counts
 
 // The glyphs of Unifont this generator needs, by code point.
 struct Unifont {
-  std::vector<Glyph16> wide;    // U+0000 ... U+FFFF as 16 x 16 (8-wide ones in the left half)
-  std::vector<uint8_t> present; // 1 when the code point was in the file
+  std::vector<Glyph16> wide;     // U+0000 ... U+FFFF as 16 x 16 (8-wide ones in the left half)
+  std::vector<uint8_t> present;  // 1 when the code point was in the file
 };
 
 int hex_value(char c) {
@@ -230,8 +230,8 @@ Ownership attribute(const std::vector<Glyph16>& syllables) {
         const Glyph16& up = upper[n];
         // After ㄱ and ㅋ the vowel is drawn a little apart: its strokes are
         // those that lie mostly on or next to the vowel after other initials.
-        Glyph16 vowel = after_k(i) ? strokes_mostly_in(up, grown(vowel_other[m * 2 + hf]))
-                                   : glyph_and(up, vowel_other[m * 2 + hf]);
+        Glyph16 vowel =
+            after_k(i) ? strokes_mostly_in(up, grown(vowel_other[m * 2 + hf])) : glyph_and(up, vowel_other[m * 2 + hf]);
         own.pixels[n] = {glyph_and_not(up, vowel), vowel, glyph_and_not(syllables[n], up)};
       }
   return own;

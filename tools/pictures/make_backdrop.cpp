@@ -107,9 +107,7 @@ Rgb lake(double x, double y) {
   return mix(mirrored, Rgb{0, 0, 170}, 0.3 + depth / 80.0);
 }
 
-Rgb meadow(double y, double top) {
-  return mix(MEADOW_LIGHT, MEADOW_DARK, (y - top) / (BACK_HEIGHT - top));
-}
+Rgb meadow(double y, double top) { return mix(MEADOW_LIGHT, MEADOW_DARK, (y - top) / (BACK_HEIGHT - top)); }
 
 Rgb scene(double x, double y) {
   double shore = 218 + 16 * (ridge(x + 300, 41, 160) - 0.5) - 10 * std::sin(x / 81.0);

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     bool is_scale = strcmp(argv[arg], "--scale") == 0;
     if ((!is_scale && strcmp(argv[arg], "--columns") != 0) || arg + 1 == argc)
       return refuse_argument(HELP.name, argv[arg]);
-    if (!option_number(HELP.name, argv[arg], argv[arg + 1], 1, is_scale ? 16 : 64, is_scale ? &scale_number : &columns_number))
+    if (!option_number(HELP.name, argv[arg], argv[arg + 1], 1, is_scale ? 16 : 64,
+                       is_scale ? &scale_number : &columns_number))
       return EXIT_USAGE;
     arg++;
   }
