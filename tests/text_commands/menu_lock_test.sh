@@ -9,28 +9,14 @@ mibomain=$1
 menu_tool=$2
 phone_tool=$3
 package=$4
-. "$(cd "$(dirname "$0")/.." && pwd)/support/xvfb.sh"
-
 for tool in Xvfb flock; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
 menu_pid=""
-cleanup() {
-  [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/menu.err" ] && sed 's/^/  menu: /' "$work/menu.err"
-  exit 1
-}
+stop_programs() { [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null; }
+show_logs() { [ -f "$work/menu.err" ] && sed 's/^/  menu: /' "$work/menu.err"; }
+. "$(cd "$(dirname "$0")/.." && pwd)/window/xvfb.sh"
 
 folder="$work/c/mibo"
 mkdir -p "$folder"
@@ -39,7 +25,7 @@ MIBO_DRIVES="C=$work/c;Z=/"
 export MIBO_DRIVES
 unset MIBO_HOST MIBO_SCRIPT
 
-start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+start_xvfb
 
 (cd "$folder" && exec env SDL_AUDIODRIVER=dummy "$mibomain") 2>"$work/menu.err" &
 menu_pid=$!

@@ -15,31 +15,10 @@ for tool in Xvfb xdotool xwd xwininfo xprop; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
 probe_pid=""
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/probe.err" ] && sed 's/^/  stderr: /' "$work/probe.err"
-  exit 1
-}
-
-wait_for() {
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && return 1
-    sleep 0.05
-  done
-}
+stop_programs() { [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null; }
+show_logs() { [ -f "$work/probe.err" ] && sed 's/^/  stderr: /' "$work/probe.err"; }
+. "$here/xvfb.sh"
 
 LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
@@ -53,11 +32,8 @@ printf 'snap ega.png\nkey Esc\n' >"$work/ega.script"
 MIBO_ADAPTER=ega MIBO_HOST=script MIBO_SCRIPT="$work/ega.script" timeout 30 "$probe" "$work/script.log" ||
   fail "the EGA probe under the script host failed"
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+xvfb_screen=1920x1080x24
+start_xvfb
 
 # Starts the probe (with the settings given as arguments), waits for its
 # window and hides the cursor so that the picture can be compared whole.

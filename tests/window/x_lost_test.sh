@@ -12,31 +12,10 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
 menu_pid=""
-cleanup() {
-  [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -9 "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err"
-  exit 1
-}
-
-wait_for() {  # up to ten seconds, every 50 ms
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && return 1
-    sleep 0.05
-  done
-}
+stop_programs() { [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null; }
+show_logs() { [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; }
+. "$here/xvfb.sh"
 
 byte() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
 
@@ -45,11 +24,7 @@ mkdir "$work/c"
 head -c 65039 /dev/zero >"$work/c/miboback.whf"
 { head -c 11 /dev/zero; printf '\100\100'; head -c $((2 + 30 * 2048)) /dev/zero; } >"$work/c/miboicon.whf"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_xvfb
 unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER
 # SDL and the desktop bus keep a few allocations to the end of the process,
 # all the more when the lost display leaves SDL's own end undone.

@@ -18,19 +18,20 @@ fail() {
   exit 1
 }
 
-# Waits up to ten seconds for a condition, checking every 50 ms.
+# wait_for CONDITION [SECONDS]: up to ten seconds (or SECONDS), checked every 50 ms.
 wait_for() {
   tries=0
   until eval "$1"; do
     tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && return 1
+    [ "$tries" -gt $((${2:-10} * 20)) ] && return 1
     sleep 0.05
   done
 }
 
-# Starts the X server (with any further options) and exports its DISPLAY.
+# Starts the X server (with any further options) and exports its DISPLAY;
+# its screen is 1024 x 768 unless xvfb_screen says otherwise.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.err" &
   xvfb_pid=$!
   wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
   DISPLAY=":$(cat "$work/display")"
