@@ -199,23 +199,36 @@ int write_group_with_table(int g) {
   return commit_edit(g);
 }
 
+namespace {
+
+// The top-level table and every group block, read whole into the work
+// buffer, reordered by reorder(table, blocks) and written back; the table's
+// records are then made safe. -1 with nothing changed when there is no
+// memory for the buffer.
+template <typename Reorder>
+int reorder_top_level(Reorder reorder) {
+  auto* blocks = static_cast<MenuItem(*)[MAX_GROUP_ITEMS]>(far_alloc(MENU_WORK_BUFFER_SIZE));
+  if (blocks == nullptr) return -1;
+  memset(blocks, 0, MENU_WORK_BUFFER_SIZE);
+  memset(menu_file.items, 0, sizeof menu_file.items);
+  read_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
+  read_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
+  reorder(menu_file.items, blocks);
+  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
+  write_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
+  far_free(blocks);
+  for (MenuItem& item : menu_file.items) make_menu_record_safe(&item);
+  return 0;
+}
+
+}  // namespace
+
 int remove_top_item(int k) {
   menu_file.write_error = 0;
   const int n = menu_file.item_count;
   if (!menu_file.def_open || k < 1 || k > n) return -1;
-  auto* blocks = static_cast<MenuItem(*)[MAX_GROUP_ITEMS]>(far_alloc(MENU_WORK_BUFFER_SIZE));
-  if (blocks == nullptr) return -1;
-  memset(blocks, 0, MENU_WORK_BUFFER_SIZE);
-
-  memset(menu_file.items, 0, sizeof menu_file.items);
-  read_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  read_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
-  remove_menu_slot(menu_file.items, blocks, k, n);
-  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  write_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
-  far_free(blocks);
-
-  for (MenuItem& item : menu_file.items) make_menu_record_safe(&item);
+  auto remove = [k, n](MenuItem* table, MenuItem(*blocks)[MAX_GROUP_ITEMS]) { remove_menu_slot(table, blocks, k, n); };
+  if (reorder_top_level(remove) != 0) return -1;
   menu_file.item_count = int16_t(n - 1);
   keep_count_on_disk(menu_file.item_count);
   return commit_edit(0);
@@ -236,18 +249,10 @@ int move_menu_record(int g, int from, int to, int in_group) {
   const int n = menu_file.item_count;
   if (from < 1 || from > n || to < 1 || to > n) return -1;
   if (from == to) return 0;
-  auto* blocks = static_cast<MenuItem(*)[MAX_GROUP_ITEMS]>(far_alloc(MENU_WORK_BUFFER_SIZE));
-  if (blocks == nullptr) return -1;
-  memset(blocks, 0, MENU_WORK_BUFFER_SIZE);
-
-  memset(menu_file.items, 0, sizeof menu_file.items);
-  read_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  read_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
-  move_menu_top(menu_file.items, blocks, from, to);
-  write_at(MENU_TABLE_OFFSET, menu_file.items, sizeof menu_file.items);
-  write_at(MENU_BLOCKS_OFFSET, blocks, MENU_WORK_BUFFER_SIZE);
-  far_free(blocks);
-  for (MenuItem& item : menu_file.items) make_menu_record_safe(&item);
+  auto move = [from, to](MenuItem* table, MenuItem(*blocks)[MAX_GROUP_ITEMS]) {
+    move_menu_top(table, blocks, from, to);
+  };
+  if (reorder_top_level(move) != 0) return -1;
   return commit_edit(0);
 }
 
