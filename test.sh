@@ -19,10 +19,16 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DMIBO_SANITIZE=ON -DMIBO_WERROR=ON -DMIBO_BENCH=OFF >/dev/null
 cmake --build build-san -j "$jobs"
 cd build-san
-# A case that fails is run once more before the suite fails: the window
-# tests share the machine's X servers and processor with everything else.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+# The cases that failed are run once more, one at a time, after the whole
+# run, before the suite fails: on a fully loaded machine some cases (the
+# window tests, and now and then a program that cannot be started) fail for
+# the load alone. The first attempt's output stays above in the log.
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+ctest --output-on-failure -j "$jobs" --timeout 600 || {
+  echo "test.sh: running the failed cases once more, one at a time"
+  ctest --output-on-failure --rerun-failed --timeout 600
+}
+unset ASAN_OPTIONS UBSAN_OPTIONS
 cd ..
 # Once more, each test program whole with its cases in a shuffled order.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 tools/run-shuffled.sh build-san
