@@ -130,47 +130,31 @@ void pc_stop() {
   if (stopping == Host::script) script_host_stop();
 }
 
-void pc_poll() {
+namespace {
+
+// One poll of whichever host runs: waiting (for input) or not, and for the
+// window the clock reading the program waits until (0 for none).
+void poll_host(bool waiting, uint64_t until_ms) {
   switch (pc.host) {
     case Host::none:
       pc.idle_clock_ms++;
       break;
     case Host::window:
-      window_host_poll(false, 0);
+      window_host_poll(waiting, until_ms);
       break;
     case Host::script:
-      script_host_poll(false);
+      script_host_poll(waiting);
       break;
   }
 }
 
-void pc_poll_until(uint64_t clock_ms) {
-  switch (pc.host) {
-    case Host::none:
-      pc.idle_clock_ms++;
-      break;
-    case Host::window:
-      window_host_poll(false, clock_ms == 0 ? 1 : clock_ms);
-      break;
-    case Host::script:
-      script_host_poll(false);
-      break;
-  }
-}
+}  // namespace
 
-void pc_poll_waiting() {
-  switch (pc.host) {
-    case Host::none:
-      pc.idle_clock_ms++;
-      break;
-    case Host::window:
-      window_host_poll(true, 0);
-      break;
-    case Host::script:
-      script_host_poll(true);
-      break;
-  }
-}
+void pc_poll() { poll_host(false, 0); }
+
+void pc_poll_until(uint64_t clock_ms) { poll_host(false, clock_ms == 0 ? 1 : clock_ms); }
+
+void pc_poll_waiting() { poll_host(true, 0); }
 
 uint16_t pc_reads_per_tick() {
   // A tick of 54.9 ms holds 55 polls of 1 ms.
