@@ -233,6 +233,26 @@ TEST(MenuText, AnEditedTextMakesTheMenuItSays) {
   EXPECT_STREQ(menu.image.table[1].title, "끝"_johab);
 }
 
+TEST(MenuText, AnEmptyReservedValueLeavesTheBytesZero) {
+  MenuText menu;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(import_menu_text("[options]\nreserved =\n", &menu, &problems)) << problems[0];
+  EXPECT_TRUE(menu.has_options);
+  for (uint8_t byte : menu.options.reserved) EXPECT_EQ(byte, 0);
+}
+
+TEST(PhoneText, AnEmptyBookFileReadsAsAFreshBook) {
+  std::string file = testing::TempDir() + "/empty-mibophon.dat";
+  std::ofstream(file, std::ios::binary).close();
+  PhoneBookImage book;
+  std::string error;
+  EXPECT_TRUE(read_phone_image(file, &book, &error)) << error;
+  std::remove(file.c_str());
+  EXPECT_TRUE(book.entries.empty());
+  EXPECT_TRUE(book.trailing.empty());
+  EXPECT_EQ(int(book.header.count), 0);
+}
+
 TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
   PhoneBookImage book;
   book.header = {9, 8, 3, 0};
