@@ -13,7 +13,7 @@
 #include "hangul/johab_symbols.h"
 #include "hangul/johab_text.h"
 #include "platform/bios.h"
-#include "platform/config.h"
+#include "settings/config.h"
 
 namespace {
 
