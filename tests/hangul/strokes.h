@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/host/keys.h"
+#include "platform/bios_keys.h"
 
 struct Stroke {
   uint16_t key;
