@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A desktop entry is a few KB, its translations included.
+constexpr long DESKTOP_ENTRY_MAX_BYTES = 1L << 20;
+
 // The desktop entry files named: files as given, folders' *.desktop sorted.
 // named says whether the user named the file itself.
 struct EntryFile {
@@ -177,7 +180,10 @@ int import_desktop_entries(const std::vector<std::string>& paths, DesktopImport*
   std::vector<std::string> left_out;
   for (const EntryFile& file : entry_files(paths)) {
     std::string text;
-    if (!read_text_file(file.path, &text)) continue;
+    if (!read_text_file(file.path, DESKTOP_ENTRY_MAX_BYTES, "a desktop entry", &text)) {
+      import->unreadable++;
+      continue;
+    }
     DesktopEntry entry;
     entry.file = file.path;
     if (!parse_desktop_entry(text, &entry)) {

@@ -99,7 +99,7 @@ namespace {
 
 struct Reader {
   MenuText* menu;
-  std::vector<std::string>* problems;
+  ProblemList* problems;
   void fail(int line, const std::string& what) { problems->push_back(std::to_string(line) + ": " + what); }
 };
 
@@ -219,7 +219,7 @@ void read_options_section(Reader* reader, const IniSection& section) {
 
 }  // namespace
 
-bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::string>* problems) {
+bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* problems) {
   *menu = MenuText{};
   fresh_menu_image(&menu->image);
   Reader reader{menu, problems};

@@ -62,7 +62,7 @@ MenuText fresh_menu() {
 void expect_round_trip(const MenuText& menu) {
   std::string text = export_menu_text(menu);
   MenuText back;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_menu_text(text, &back, &problems)) << (problems.empty() ? "" : problems[0]) << "\n" << text;
   EXPECT_EQ(0, memcmp(&back.image, &menu.image, sizeof menu.image)) << text;
   EXPECT_EQ(back.has_options, menu.has_options);
@@ -208,7 +208,7 @@ TEST(MenuText, EachBadLineIsOneMessageAndNothingIsTaken) {
   };
   for (const Case& c : cases) {
     MenuText menu;
-    std::vector<std::string> problems;
+    ProblemList problems;
     EXPECT_FALSE(import_menu_text(c.text, &menu, &problems)) << c.text;
     ASSERT_EQ(problems.size(), 1u) << c.text << (problems.empty() ? "" : problems[0]);
     EXPECT_EQ(problems[0], c.message);
@@ -222,7 +222,7 @@ TEST(MenuText, AnEditedTextMakesTheMenuItSays) {
       "[item 1.2]\ntitle=계산기\nprogram=calc\n"
       "[item 2]\n  title = 끝  \n";
   MenuText menu;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_menu_text(text, &menu, &problems)) << problems[0];
   EXPECT_EQ(menu.image.header.item_count, 2);
   EXPECT_FALSE(menu.has_options);
@@ -235,7 +235,7 @@ TEST(MenuText, AnEditedTextMakesTheMenuItSays) {
 
 TEST(MenuText, AnEmptyReservedValueLeavesTheBytesZero) {
   MenuText menu;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_menu_text("[options]\nreserved =\n", &menu, &problems)) << problems[0];
   EXPECT_TRUE(menu.has_options);
   for (uint8_t byte : menu.options.reserved) EXPECT_EQ(byte, 0);
@@ -271,7 +271,7 @@ TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
   for (const PhoneBookImage& b : {PhoneBookImage{}, book}) {
     std::string text = export_phone_text(b);
     PhoneBookImage back;
-    std::vector<std::string> problems;
+    ProblemList problems;
     ASSERT_TRUE(import_phone_text(text, &back, &problems)) << problems[0] << text;
     EXPECT_EQ(0, memcmp(&back.header, &b.header, sizeof b.header)) << text;
     ASSERT_EQ(back.entries.size(), b.entries.size());
@@ -284,7 +284,7 @@ TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
 
 TEST(PhoneText, VCardCardsGiveOneEntryPerNumberNamedWithItsType) {
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_vcard(read_fixture("contacts.vcf"), &entries, &problems)) << problems[0];
   std::vector<std::pair<std::string, std::string>> got;
   for (const PhoneEntry& e : entries) got.emplace_back(johab_to_utf8(e.name), e.number);
@@ -304,7 +304,7 @@ TEST(PhoneText, PhonesVCardTwoOneWithQuotedPrintableAndNoFn) {
       "=EB=8F=99;;;\r\nTEL;CELL;PREF:010-1234-5678\r\nTEL;HOME:02-555-5555\r\nEND:VCARD\r\n"
       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Dawson;Frank;;;\r\nTEL:555-0100\r\nEND:VCARD\r\n";
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_vcard(text, &entries, &problems)) << problems[0];
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(johab_to_utf8(entries[0].name), "홍길동 휴대폰");
@@ -318,18 +318,18 @@ TEST(PhoneText, VCardProblemsNameTheirLines) {
                      "BEGIN:VCARD\nFN:웃음😀\nTEL;TYPE=cell:2\nTEL;TYPE=cell:3\nEND:VCARD\n"
                      "TEL:4\n";
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   EXPECT_FALSE(import_vcard(text, &entries, &problems));
   std::vector<std::string> want = {"36: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds",
                                    "40: name \"웃음😀 휴대폰 1\": '😀' (U+1F600) has no Johab code",
                                    "41: name \"웃음😀 휴대폰 2\": '😀' (U+1F600) has no Johab code",
                                    "43: \"TEL\" outside BEGIN:VCARD ... END:VCARD"};
-  EXPECT_EQ(problems, want);
+  EXPECT_EQ(problems.shown, want);
 }
 
 TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_csv(read_fixture("contacts.csv"), &entries, &problems)) << problems[0];
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_STREQ(entries[1].name, "Kim, Young");
@@ -351,7 +351,7 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
   for (const Case& c : cases) {
     problems.clear();
     EXPECT_FALSE(import_csv(c.text, &entries, &problems)) << c.text;
-    EXPECT_EQ(problems, c.messages) << c.text;
+    EXPECT_EQ(problems.shown, c.messages) << c.text;
   }
 }
 
