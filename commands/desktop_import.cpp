@@ -9,6 +9,7 @@
 
 #include "commands/command_kit.h"
 #include "commands/desktop_entry.h"
+#include "commands/field_text.h"
 #include "commands/icon_theme.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
@@ -82,8 +83,8 @@ void notice(const std::string& file, const std::string& what) { complain(file + 
 
 // A text of the record from UTF-8, or false with a notice.
 bool record_text(const std::string& file, const char* what, const std::string& utf8, std::string* johab) {
-  std::string problem;
-  if (utf8_to_johab(utf8, johab, &problem)) return true;
+  std::string problem = control_byte_problem(utf8);
+  if (problem.empty() && utf8_to_johab(utf8, johab, &problem)) return true;
   notice(file, std::string("skipped: the ") + what + " \"" + utf8 + "\": " + problem);
   return false;
 }

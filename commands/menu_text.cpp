@@ -140,7 +140,8 @@ void read_record(Reader* reader, const IniSection& section, MenuItem* item, bool
   for (const TextField& f : fields) {
     std::string problem;
     std::string rest_key = std::string(f.key) + "_rest";
-    if (!fill_field(value_of(f.key), value_of(rest_key.c_str()), f.max, f.field, f.size, &problem))
+    if (!fill_field(value_of(f.key), value_of(rest_key.c_str()), f.max, f.field, f.size, &problem) ||
+        !(problem = control_byte_problem(std::string(f.field, strnlen(f.field, f.size)))).empty())
       reader->fail(line_of(f.key), std::string(f.key) + " \"" + value_of(f.key) + "\": " + problem);
   }
   long number = 0;

@@ -196,7 +196,8 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   bool good = true;
   for (const Field& f : fields) {
     std::string johab;
-    if (!utf8_to_johab(f.value, &johab, &problem) || !fill_johab_field(johab, "", f.max, f.field, f.size, &problem)) {
+    if (!utf8_to_johab(f.value, &johab, &problem) || !(problem = control_byte_problem(johab)).empty() ||
+        !fill_johab_field(johab, "", f.max, f.field, f.size, &problem)) {
       complain(std::string("--") + f.name + " \"" + f.value + "\": " + problem);
       good = false;
     }

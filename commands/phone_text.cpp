@@ -38,11 +38,13 @@ bool make_phone_entry(const std::string& name, const std::string& number, PhoneE
                std::to_string(PHONE_TEXT_MAX) + " the book holds";
     return false;
   }
-  for (char c : number) {
-    if (uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F) {
-      *problem = "number \"" + number + "\" may hold only ASCII characters";
-      return false;
-    }
+  if (std::string control = control_byte_problem(johab); !control.empty()) {
+    *problem = "name \"" + name + "\" " + control;
+    return false;
+  }
+  if (std::string dial = dial_string_problem(number); !dial.empty()) {
+    *problem = "number \"" + number + "\" " + dial;
+    return false;
   }
   if (number.size() > size_t(PHONE_TEXT_MAX)) {
     *problem = "number \"" + number + "\" is " + std::to_string(number.size()) + " bytes, over the " +
@@ -112,7 +114,8 @@ void read_entry_section(const IniSection& section, PhoneEntry* entry, ProblemLis
   for (const auto& [key, field] : fields) {
     std::string problem;
     if (!fill_field(value_of(key), value_of(std::string(key) + "_rest"), PHONE_TEXT_MAX, field, PHONE_TEXT_BYTES,
-                    &problem))
+                    &problem) ||
+        !(problem = control_byte_problem(std::string(field, strnlen(field, PHONE_TEXT_BYTES)))).empty())
       problems->push_back(at_line(line_of(key), std::string(key) + " \"" + value_of(key) + "\": " + problem));
   }
   std::vector<uint8_t> reserved;

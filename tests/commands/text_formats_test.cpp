@@ -163,8 +163,8 @@ TEST(MenuText, BytesTheMenuKeepsButDoesNotShowRoundTrip) {
   item = record("메모", -2, "C:\\ \\x{41}", " edit ");
   item.title[5] = 'x';  // stale bytes after the NUL
   item.program[39] = char(0xFF);
-  item.title[2] = char(0xD9);  // a byte pair with no character, then a control byte
-  item.title[3] = 0x01;
+  item.title[2] = char(0xD9);  // a byte pair with no character (a blank cannot end one)
+  item.title[3] = 0x20;
   MenuItem& group = menu.image.table[1];
   group = record("묶음", 3, "", "");
   group.is_group = 1;
@@ -205,6 +205,8 @@ TEST(MenuText, EachBadLineIsOneMessageAndNothingIsTaken) {
       {"title = x\n", "1: \"title\" comes before any [section]"},
       {"[item 1]\njunk\n", "2: expected \"key = value\" or [section]"},
       {"[colours]\n", "1: [colours] is no section of a menu"},
+      {"[item 1]\ntitle = a\\x{1B}b\n", "2: title \"a\\x{1B}b\": holds the control byte 0x1B, which no text may hold"},
+      {"[item 1]\nprogram = x\x7f\n", "2: program \"x\x7f\": holds the control byte 0x7F, which no text may hold"},
   };
   for (const Case& c : cases) {
     MenuText menu;
@@ -282,6 +284,42 @@ TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
   EXPECT_NE(export_phone_text(book).find("port = COM4"), std::string::npos);
 }
 
+// A carriage return in a number would end the modem's dial command and start
+// one of the text's; an ESC in a name would steer the terminal that lists it.
+TEST(PhoneText, NoDoorTakesAControlByteOrANumberAModemWouldNotDial) {
+  const char* const cr_number = "1\rATS0=1\rAT";
+  struct Case {
+    const char* door;
+    std::string text;
+  } cases[] = {
+      {"book text", "[entry 1]\nname = a\nnumber = 1\\x{0D}ATS0=1\\x{0D}AT\n"},
+      {"book text name", "[entry 1]\nname = \\x{1B}[31mred\nnumber = 1\n"},
+      {"vcard", "BEGIN:VCARD\nFN:a\nTEL:" + std::string(cr_number) + "\nEND:VCARD\n"},
+      {"vcard name", "BEGIN:VCARD\nFN:\x1b[31mred\nTEL:1\nEND:VCARD\n"},
+      {"vcard command", "BEGIN:VCARD\nFN:a\nTEL:1@ATH\nEND:VCARD\n"},
+      {"csv", "name,number\na,\"" + std::string(cr_number) + "\"\n"},
+      {"csv name", "name,number\n\"\x1b[31mred\",1\n"},
+      {"csv setting", "name,number\na,1S0=1\n"},
+  };
+  for (const Case& c : cases) {
+    ProblemList problems;
+    std::vector<PhoneEntry> entries;
+    PhoneBookImage book;
+    bool taken = std::string(c.door).rfind("book", 0) == 0    ? import_phone_text(c.text, &book, &problems)
+                 : std::string(c.door).rfind("vcard", 0) == 0 ? import_vcard(c.text, &entries, &problems)
+                                                              : import_csv(c.text, &entries, &problems);
+    EXPECT_FALSE(taken) << c.door;
+    EXPECT_TRUE(entries.empty()) << c.door;
+    EXPECT_EQ(problems.size(), 1u) << c.door;
+  }
+  PhoneEntry entry;
+  std::string problem;
+  EXPECT_FALSE(make_phone_entry("a", cr_number, &entry, &problem));
+  EXPECT_EQ(problem,
+            "number \"1\rATS0=1\rAT\" may hold only digits, letters, * # , + - ( ) and blanks, what a modem dials");
+  EXPECT_TRUE(make_phone_entry("꽃집", "+82 (2) 55-FLOR,*1#", &entry, &problem)) << problem;
+}
+
 TEST(PhoneText, VCardCardsGiveOneEntryPerNumberNamedWithItsType) {
   std::vector<PhoneEntry> entries;
   ProblemList problems;
@@ -345,7 +383,9 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
       {"name,number\na,1,2\n\nb,12345678901234567890\n",
        {"2: expected 2 fields (name,number), found 3",
         "4: number \"12345678901234567890\" is 20 bytes, over the 19 the book holds"}},
-      {"name,number\r\n\"multi\nline\",1\r\n\"open,2\n", {"4: a quoted field has no closing quote"}},
+      {"name,number\r\n\"multi\nline\",1\r\n\"open,2\n",
+       {"2: name \"multi\nline\" holds the control byte 0x0A, which no text may hold",
+        "4: a quoted field has no closing quote"}},
       {"name,number\n丟字,1\n", {"2: name \"丟字\": '丟' (U+4E1F) has no Johab code"}},
   };
   for (const Case& c : cases) {
