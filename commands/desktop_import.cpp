@@ -132,7 +132,9 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
   std::string title, workdir, program;
   if (!record_text(file.path, "title", entry.name, &title)) return false;
   if (title.size() > size_t(MENU_TITLE_MAX)) {
+    // On a whole character, without the blank a cut between words leaves.
     std::string cut = cut_johab(title, MENU_TITLE_MAX);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
     notice(file.path, "the title \"" + entry.name + "\" is cut to \"" + johab_to_utf8(cut) + "\" (12 bytes)");
     title = cut;
   }
@@ -141,6 +143,11 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
   // checked the same way and handed to the terminal as words of its own
   // after the terminal's, never as one text a shell would read.
   const std::string& word = entry.exec_words[0];
+  // mibo's own entry: the menu would start itself in its own place.
+  if (fs::path(word).filename() == "mibo") {
+    if (file.named) notice(file.path, "skipped: the entry of mibo itself");
+    return false;
+  }
   std::string host = find_program(word), dos_program;
   if (host.empty()) {
     notice(file.path, "skipped: the program " + word + " is not installed");

@@ -100,6 +100,7 @@ namespace {
 struct Reader {
   MenuText* menu;
   ProblemList* problems;
+  int icon_count;  // the icons of the library the items will show, -1 unknown
   void fail(int line, const std::string& what) { problems->push_back(std::to_string(line) + ": " + what); }
 };
 
@@ -116,7 +117,7 @@ bool parse_slot(const std::string& text, int* k, int* m) {
 
 // Fills one record from its section's keys; an explicit member_count is kept
 // in *count_given.
-void read_record(Reader* reader, const IniSection& section, MenuItem* item, bool* count_given) {
+void read_record(Reader* reader, const IniSection& section, MenuItem* item, bool* count_given, bool shown) {
   memset(item, 0, sizeof *item);
   *count_given = false;
   std::map<std::string, const IniLine*> keys;
@@ -147,6 +148,10 @@ void read_record(Reader* reader, const IniSection& section, MenuItem* item, bool
   long number = 0;
   if (keys.count("icon") && !parse_number(value_of("icon"), -32768, 32767, &number))
     reader->fail(line_of("icon"), "icon \"" + value_of("icon") + "\" is not an icon number");
+  else if (shown && reader->icon_count >= 0 && number > reader->icon_count)
+    // The menu would show an empty box for it.
+    reader->fail(line_of("icon"), "icon " + value_of("icon") + ": the icon library has " +
+                                      std::to_string(reader->icon_count) + " icons");
   item->icon = int16_t(number);
   const std::string& kind = value_of("kind");
   if (kind.empty() || kind == "program")
@@ -220,10 +225,10 @@ void read_options_section(Reader* reader, const IniSection& section) {
 
 }  // namespace
 
-bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* problems) {
+bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* problems, int icon_count) {
   *menu = MenuText{};
   fresh_menu_image(&menu->image);
-  Reader reader{menu, problems};
+  Reader reader{menu, problems, icon_count};
   std::vector<IniSection> sections = parse_ini(text, problems);
   // Slots seen: items at top level, members per group, and which slots are unused.
   bool item_seen[MAX_TOP_ITEMS + 1] = {};
@@ -268,7 +273,7 @@ bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* prob
     seen = true;
     MenuItem* record = m == 0 ? &menu->image.table[k - 1] : &menu->image.blocks[k - 1][m - 1];
     bool given = false;
-    read_record(&reader, section, record, &given);
+    read_record(&reader, section, record, &given, !unused);
     if (m == 0) {
       count_given[k] = given;
       item_line[k] = section.line;

@@ -18,4 +18,6 @@ struct MenuText {
 std::string export_menu_text(const MenuText& menu);
 
 // The whole text or nothing: false with one "LINE: what is wrong" a problem.
-bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* problems);
+// icon_count: the icons of the library the menu shows (an item's icon past
+// them is refused), -1 when it is not known.
+bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* problems, int icon_count = -1);

@@ -202,7 +202,9 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
       good = false;
     }
   }
-  long icon = 0;
+  // Without --icon the item gets icon 1, the one the registration form
+  // starts with, when the library holds it: never an empty box.
+  long icon = 1;
   if (!o.icon.empty() && !parse_number(o.icon, 0, 32767, &icon)) {
     complain("--icon \"" + o.icon + "\" is not an icon number");
     good = false;
@@ -213,7 +215,9 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   if (icon > 0) {
     std::string library = in_folder(*menu, ICON_LIBRARY_NAME);
     bool read = read_icon_library(library, &icons, &error);
-    if (!read && something_at(library)) {
+    if (o.icon.empty()) {
+      if (!read || icons.empty()) icon = 0;  // a library without icon 1 has nothing better
+    } else if (!read && something_at(library)) {
       complain(data_file_problem(library, errno));
       good = false;
     } else if (read && size_t(icon) > icons.size()) {
@@ -350,7 +354,11 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
   if (!read_text_file(args[0], MENU_TEXT_MAX_BYTES, "a menu text", &text)) return STATUS_PROBLEM;
   MenuText imported;
   ProblemList problems;
-  if (!import_menu_text(text, &imported, &problems)) return complain_all(args[0], problems);
+  std::vector<IndexedPicture> icons;
+  std::string icon_error;
+  bool icons_known = read_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), &icons, &icon_error);
+  if (!import_menu_text(text, &imported, &problems, icons_known ? int(icons.size()) : -1))
+    return complain_all(args[0], problems);
   int lock = -1;
   if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   std::string error;

@@ -5,8 +5,10 @@
 // start going to the emulator. Owns the start's buffers (DosLaunch).
 #include "launch/dos_start.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "launch/dosbox_runner.h"
 #include "platform/dos.h"
@@ -122,11 +124,11 @@ bool enter_working_directory(const char* workdir, size_t size) {
   return dos_chdir(directory) == 0;
 }
 
-int dos_start_check(char* program, size_t size) {
+int dos_start_check(char* program, size_t size, StartProblem* problem) {
   program[size - 1] = 0;  // a damaged record may lack its NUL
   ProgramText text;
   if (!split_program_text(program, size, &text) || !starts_in_dosbox(dos_runner(nullptr), text)) return 0;
-  return dosbox_check(text.word, text.options, text.batch);
+  return dosbox_check(text.word, text.options, text.batch, problem);
 }
 
 void dos_start(char* program, size_t size, const char* workdir, size_t workdir_size) {
@@ -158,4 +160,13 @@ void dos_start(char* program, size_t size, const char* workdir, size_t workdir_s
     dos_exec_host_shell(launch.path, launch.arguments);
   else
     dos_exec_overlay(launch.path, launch.arguments, runner == DosRunner::emulator ? emulator : nullptr);
+  // Found by the check, yet not started (not a program the host runs, and
+  // no runner for it): the menu comes back, and the log keeps why.
+  int failure = errno;
+  std::string host;
+  bool runs_on_host = batch || (dos_host_path(launch.path, &host) && dos_is_host_executable(host));
+  std::fprintf(stderr, "%s: cannot start %s: %s\n", program_invocation_short_name, launch.path,
+               runs_on_host || runner != DosRunner::host_only
+                   ? std::strerror(failure)
+                   : "not a program the host can run, and no dos_runner is set");
 }

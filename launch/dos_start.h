@@ -29,10 +29,23 @@ int split_command_line(char* command, char* path, char** arguments);
 // drive: it is entered on the current one, as DOS selects no drive for it.
 bool enter_working_directory(const char* workdir, size_t size);
 
+// Why a chosen program cannot start, for the few words the message line
+// under the menu's box says.
+enum class StartProblem {
+  none,
+  no_folder,      // the working directory is not there
+  no_program,     // no file of the program's name (with .bat, .com, .exe)
+  name_too_long,  // a first word of 63 characters or more
+  no_dosbox,      // DOSBox is to start it and is not installed
+  not_dos_name,   // DOSBox is to start it and a name is not 8.3
+  dosbox_other,   // DOSBox is to start it and cannot for another reason
+};
+
 // The check made while the menu is still up, once the program file of the
 // program text (size bytes) was found from the current directory: 0, or -1
-// when DOSBox is to start it and cannot (a line on standard error says why).
-int dos_start_check(char* program, size_t size);
+// with *problem set when DOSBox is to start it and cannot (a line on
+// standard error says why).
+int dos_start_check(char* program, size_t size, StartProblem* problem);
 
 // Starts the program text (size bytes) from workdir in place of the caller,
 // through the runner the setting chooses. Returns only when the start did

@@ -267,11 +267,18 @@ bool dosbox_plan(const char* program, const char* tail, bool batch, DosboxStart*
   return true;
 }
 
-int dosbox_check(const char* program, const char* tail, bool batch) {
+int dosbox_check(const char* program, const char* tail, bool batch, StartProblem* kind) {
   DosboxStart start;
   std::string problem;
   if (dosbox_plan(program, tail, batch, &start, &problem)) return 0;
   report(program, problem);
+  // The plan's own words: DOSBox missing begins so, a name not 8.3 says so.
+  if (problem.rfind("DOSBox is not installed", 0) == 0)
+    *kind = StartProblem::no_dosbox;
+  else if (problem.find("is not a DOS name of 8.3") != std::string::npos)
+    *kind = StartProblem::not_dos_name;
+  else
+    *kind = StartProblem::dosbox_other;
   return -1;
 }
 

@@ -5,6 +5,7 @@
 // the current drive and directory are the caller's, the program runs with
 // its command tail and DOSBox ends when it ends. No global state.
 #pragma once
+#include "launch/dos_start.h"
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ bool dosbox_plan(const char* program, const char* tail, bool batch, DosboxStart*
 // dosbox_plan's verdict for the check made while the menu is still up: 0, or
 // -1 after a line on standard error saying why (naming the package to
 // install when DOSBox is missing).
-int dosbox_check(const char* program, const char* tail, bool batch);
+// *problem tells DOSBox missing and a name that is not 8.3 from the rest.
+int dosbox_check(const char* program, const char* tail, bool batch, StartProblem* problem);
 
 // Starts program in DOSBox in place of the caller. Returns only when the
 // start failed (-1), after a line on standard error.

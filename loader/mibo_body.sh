@@ -17,8 +17,23 @@ mibo_unavailable=69
 mibo_config=78
 mibo_ioerr=74  # a data file could not be written; the menu has said which
 
+# A line on standard error, and with the time in the programs' log,
+# $XDG_STATE_HOME/mibo/mibo.log (~/.local/state/mibo/mibo.log), as the
+# programs of the package keep theirs (they also keep it to its bound).
+mibo_say() {
+  printf '%s\n' "$1" >&2
+  case ${XDG_STATE_HOME-} in
+    /*) mibo_log=$XDG_STATE_HOME/mibo ;;
+    *) mibo_log=${HOME:+$HOME/.local/state/mibo} ;;
+  esac
+  [ -n "$mibo_log" ] || return 0
+  (umask 077 && mkdir -p "$mibo_log" && printf '%s %s\n' "$(date '+%Y-%m-%d %H:%M:%S')" "$1" >>"$mibo_log/mibo.log") \
+    2>/dev/null
+  return 0
+}
+
 mibo_fail() {
-  printf 'mibo: %s\n' "$1" >&2
+  mibo_say "mibo: $1"
   exit 1
 }
 
@@ -61,10 +76,10 @@ MIBO_HELP
     exit 0 ;;
   '') ;;
   -*)
-    printf 'mibo.com: unknown option %.40s; mibo.com --help shows the usage\n' "$1" >&2
+    mibo_say "$(printf 'mibo.com: unknown option %.40s; mibo.com --help shows the usage' "$1")"
     exit "$mibo_usage" ;;
   *)
-    printf 'mibo.com: unexpected argument %.40s; mibo.com --help shows the usage\n' "$1" >&2
+    mibo_say "$(printf 'mibo.com: unexpected argument %.40s; mibo.com --help shows the usage' "$1")"
     exit "$mibo_usage" ;;
 esac
 
@@ -137,7 +152,7 @@ while :; do
     [1-9] | 1[0-9] | 20) ;;
     "$mibo_usage" | "$mibo_unavailable" | "$mibo_config" | "$mibo_ioerr") exit "$mibo_status" ;;
     *)
-      printf 'mibo: the menu program %s ended abnormally (status %s).\n' "$mibo_record" "$mibo_status" >&2
+      mibo_say "mibo: the menu program $mibo_record ended abnormally (status $mibo_status)."
       exit "$mibo_status" ;;
   esac
 done

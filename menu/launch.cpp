@@ -4,6 +4,7 @@
 // the name the check looks for.
 #include "menu/launch.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "widgets/widgets.h"
 #include "appcore/menu_file.h"
 #include "appcore/menu_state.h"
+#include "appcore/prompts.h"
 #include "launch/dos_start.h"
 #include "platform/dos.h"
 
@@ -28,6 +30,23 @@ const char* const LAUNCH_MESSAGES[] = {
     "설치후 실행하거나 등록 내용을 확인바랍니다."_johab,
     "                        ... 아무키나 누르십시오 ...   "_johab,
 };
+
+// The few words of the message line under the box, one for each reason a
+// program cannot start; %s is the name it is about.
+// clang-format off
+const char* reason_text(StartProblem problem) {
+  switch (problem) {
+    case StartProblem::no_folder:      return "작업 디렉토리가 없습니다: %s"_johab;
+    case StartProblem::no_program:     return "프로그램 파일이 없습니다: %s"_johab;
+    case StartProblem::name_too_long:  return "프로그램 이름이 너무 깁니다: %.20s..."_johab;
+    case StartProblem::no_dosbox:      return "DOSBox가 설치되어 있지 않습니다 (dosbox 꾸러미)%.0s"_johab;
+    case StartProblem::not_dos_name:   return "DOS 이름(8.3)이 아닙니다: %s"_johab;
+    case StartProblem::dosbox_other:   return "DOSBox로 실행할 수 없습니다 (mibo.log): %s"_johab;
+    case StartProblem::none:           break;
+  }
+  return "%.0s";
+}
+// clang-format on
 
 // The name the check looks for.
 char check_path[DOS_START_PATH_SIZE];
@@ -62,12 +81,38 @@ void return_to(const PackageDirectory& package) {
   dos_chdir(package.path);
 }
 
-// The three-line message box; any key or button closes it.
-int program_not_found(const PackageDirectory& package) {
+// The three-line message box, the reason on the message line under it; any
+// key or button closes it, and the message line again says what the menu
+// expects.
+int cannot_start(const PackageDirectory& package, StartProblem problem, const char* name) {
+  show_message(reason_text(problem), name);
   ask_yes_no(LAUNCH_MESSAGES, 0, 3);
+  show_prompt(PROMPT_RUN);
   // The menu goes on opening its picture and the phone book by bare names.
   return_to(package);
   return -1;
+}
+
+// A reason the start's own checks do not say: its line on standard error,
+// then the box.
+int cannot_start_saying(const PackageDirectory& package, StartProblem problem, const char* name, const char* why) {
+  std::fprintf(stderr, "%s: cannot start %s: %s\n", program_invocation_short_name, name, why);
+  return cannot_start(package, problem, name);
+}
+
+int program_not_found(const PackageDirectory& package, const MenuItem& entry) {
+  char word[DOS_START_PATH_SIZE] = {};
+  size_t length = strnlen(entry.program, sizeof entry.program);
+  const char* blank = static_cast<const char*>(std::memchr(entry.program, ' ', length));
+  length = blank != nullptr ? size_t(blank - entry.program) : length;
+  if (length >= size_t(DOS_START_WORD_MAX)) {
+    std::memcpy(word, entry.program, DOS_START_WORD_MAX);
+    return cannot_start_saying(package, StartProblem::name_too_long, word,
+                               "its name is longer than the 62 characters a DOS name may have");
+  }
+  std::memcpy(word, entry.program, length);
+  return cannot_start_saying(package, StartProblem::no_program, word,
+                             "there is no such program (nor with .bat, .com or .exe)");
 }
 
 bool file_exists(const char* name) { return dos_access(name) == 0; }
@@ -75,7 +120,9 @@ bool file_exists(const char* name) { return dos_access(name) == 0; }
 // The program file was found: 0, or the message box when DOSBox is to run it
 // and cannot (it says why on standard error).
 int program_found(MenuItem& entry, const PackageDirectory& package) {
-  return dos_start_check(entry.program, sizeof entry.program) == 0 ? 0 : program_not_found(package);
+  StartProblem problem = StartProblem::none;
+  if (dos_start_check(entry.program, sizeof entry.program, &problem) == 0) return 0;
+  return cannot_start(package, problem, check_path);
 }
 
 }  // namespace
@@ -83,8 +130,16 @@ int program_found(MenuItem& entry, const PackageDirectory& package) {
 int check_program(int in_group) {
   PackageDirectory package = remember_package_directory();
   MenuItem* entry = chosen_entry(in_group);
-  if (entry == nullptr || !enter_working_directory(entry->workdir, sizeof entry->workdir))
-    return program_not_found(package);
+  if (entry == nullptr) return cannot_start(package, StartProblem::no_program, "");
+  if (!enter_working_directory(entry->workdir, sizeof entry->workdir)) {
+    char folder[sizeof entry->workdir + 1] = {};
+    std::memcpy(folder, entry->workdir, sizeof entry->workdir);
+    char program[sizeof entry->program + 1] = {};
+    std::memcpy(program, entry->program, sizeof entry->program);
+    std::fprintf(stderr, "%s: cannot start %s: its working directory %s is not there\n", program_invocation_short_name,
+                 program, folder);
+    return cannot_start(package, StartProblem::no_folder, folder);
+  }
 
   // The first word of the program text, noting its dots.
   char* path = check_path;
@@ -105,8 +160,8 @@ int check_program(int in_group) {
   if (first_dot >= 0) {
     int after_first_dot = length - first_dot - 1;
     if (after_first_dot == DOS_EXTENSION_LENGTH)
-      return file_exists(path) ? program_found(*entry, package) : program_not_found(package);
-    if (last_dot == 0) return program_not_found(package);
+      return file_exists(path) ? program_found(*entry, package) : program_not_found(package, *entry);
+    if (last_dot == 0) return program_not_found(package, *entry);
     length = last_dot;
     path[length] = 0;
   }
@@ -116,7 +171,7 @@ int check_program(int in_group) {
     if (file_exists(path)) return program_found(*entry, package);
   }
   path[length] = 0;
-  return program_not_found(package);
+  return program_not_found(package, *entry);
 }
 
 void start_program() {

@@ -3,6 +3,7 @@
 // packed time stamps, the environment and exec in overlay mode.
 // Owns the drive table and the current drive (DosState, one instance).
 #include "platform/dos.h"
+#include "platform/terminal_program.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -564,10 +565,21 @@ static int start_in_current_folder(const char* file, std::vector<std::string>& w
   const DosDrive& drive = dos.drives[dos.current_drive];
   std::string folder = host_folder(drive.root, drive.current, drive.current.size());
   std::string previous_folder = host_working_folder();
+  // A text program started from a menu without a terminal gets one.
+  std::vector<std::string> in_terminal =
+      search_path ? std::vector<std::string>() : terminal_start_words(file, words, pc_host_is_window());
+  std::vector<char*> terminal_arguments;
+  for (std::string& word : in_terminal) terminal_arguments.push_back(word.data());
+  terminal_arguments.push_back(nullptr);
   if (chdir(folder.c_str()) != 0) return -1;
   pc_stop();
   std::fflush(nullptr);
   mark_launch();
+  if (!in_terminal.empty()) {
+    execvp(terminal_arguments[0], terminal_arguments.data());
+    std::fprintf(stderr, "%s: no terminal %s for %s (%s); it runs without one\n", program_invocation_short_name,
+                 terminal_arguments[0], file, std::strerror(errno));
+  }
   if (search_path)
     execvp(file, arguments.data());
   else

@@ -134,6 +134,8 @@ int pc_check_display(const char* program_name) {
   return window_host_probe(program_name) == 0 ? 0 : EXIT_UNAVAILABLE;
 }
 
+bool pc_host_is_window() { return pc.host == Host::window; }
+
 void pc_stop() {
   Host stopping = pc.host;
   if (stopping == Host::none) return;

@@ -23,6 +23,8 @@ void pc_mark_start_failed();
 // EXIT_UNAVAILABLE after the line that says there is no display. Starts no
 // host; the settings must have been read (config_load).
 int pc_check_display(const char* program_name);
+// true while the window host runs (not the script host, not before pc_start).
+bool pc_host_is_window();
 // Ends the host: the script host saves its place for the next run (FILE.pos).
 // Called at exit and before an exec in overlay mode.
 void pc_stop();

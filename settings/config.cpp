@@ -3,6 +3,8 @@
 // rules, and the drive map that results. Owns ConfigState.
 #include "settings/config.h"
 
+#include "settings/error_log.h"
+
 #include <ini.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +90,12 @@ bool check_mouse(const char* value, std::string* why) {
   return false;
 }
 
+bool check_terminal_programs(const char* value, std::string* why) {
+  if (one_of(value, {"auto", "always", "never"})) return true;
+  *why = "not auto, always or never";
+  return false;
+}
+
 bool check_aspect(const char* value, std::string* why) {
   if (one_of(value, {"4:3", "square"})) return true;
   *why = "not an aspect: 4:3 or square";
@@ -150,7 +158,12 @@ const std::vector<Setting> SETTINGS = {
     {"MIBO_DOSBOX_CONF_PER_FOLDER", "dosbox_conf_per_folder", "on or off", "off",
      "also the dosbox.conf in a DOS program's working directory", check_flag},
     {"MIBO_TERMINAL", "terminal", "a command line", "x-terminal-emulator -e",
-     "the terminal that runs imported applications marked Terminal=true", nullptr},
+     "the terminal that runs text programs started without one, and imported applications marked Terminal=true",
+     nullptr},
+    {"MIBO_TERMINAL_PROGRAMS", "terminal_programs", "auto, always or never", "auto",
+     "started from a menu with no terminal (from the desktop): auto runs text programs in the terminal, always "
+     "every program, never none",
+     check_terminal_programs},
     {"MIBO_ICON_THEME", "icon_theme", "an icon theme's name", "hicolor alone",
      "the icon theme looked in before hicolor for imported applications", nullptr},
 };
@@ -458,12 +471,18 @@ std::string config_path() {
   return folder.empty() ? std::string() : folder + "/mibo/mibo.conf";
 }
 
+std::string user_state_folder() {
+  std::string folder = xdg_folder("XDG_STATE_HOME", "/.local/state");
+  return folder.empty() ? std::string() : folder + "/mibo";
+}
+
 std::string user_pc_folder() {
   std::string folder = xdg_folder("XDG_DATA_HOME", "/.local/share");
   return folder.empty() ? std::string() : folder + "/mibo";
 }
 
 int config_load(const char* program_name) {
+  error_log_start();  // a bad setting's line is kept in the log too
   if (!config.loaded) {
     config.result = load(program_name);
     config.loaded = true;

@@ -72,6 +72,20 @@ TEST_F(TextCommands, ImportReplacesTheMenuKeepsTheOldOneAndTakesNothingFromABadT
                          ": icon \"many\" is not an icon number\n");
   EXPECT_EQ(read_bytes(file("mibo.def")), edited);
   EXPECT_EQ(read_bytes(file("mibo.bak")), before);
+
+  // An icon the library (30 icons) does not hold would show an empty box:
+  // refused with its line; in an unused slot it is kept as it is.
+  const std::string icon = "icon = 2\n";
+  std::string beyond = text;
+  beyond.replace(beyond.find(icon), icon.size(), "icon = 400\n");
+  write_text("beyond.txt", beyond);
+  RunResult refused = menu_tool("import " + text_file("beyond.txt"));
+  EXPECT_EQ(refused.status, 1);
+  int beyond_line = 1 + int(std::count(beyond.begin(), beyond.begin() + long(beyond.find("icon = 400")), '\n'));
+  EXPECT_NE(refused.err.find(":" + std::to_string(beyond_line) + ": icon 400: the icon library has 30 icons\n"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(read_bytes(file("mibo.def")), edited);
 }
 
 TEST_F(TextCommands, AddRemoveAndMoveAsTheMenuDoes) {
@@ -126,6 +140,10 @@ TEST_F(TextCommands, AddRemoveAndMoveAsTheMenuDoes) {
     EXPECT_EQ(r.err, c.message) << c.args;
   }
   EXPECT_EQ(read_bytes(file("mibo.def")), kept);
+
+  // Without --icon the item shows icon 1, as the registration form starts.
+  EXPECT_EQ(menu_tool("add --title plain --workdir C: --program y").out, "added 4\n");
+  EXPECT_NE(menu_tool("list").out.find("4\tplain\tC:\ty\ticon 1\n"), std::string::npos);
 }
 
 TEST_F(TextCommands, BytesPastTheRecordsStayThroughEveryEdit) {
@@ -332,6 +350,24 @@ TEST_F(TextCommands, DesktopEntriesTakeWhatFitsAndSayWhatTheyLeftOut) {
   EXPECT_NE(listed.out.find("18\t아주긴프로그\tZ:\\tmp\tZ:\\bin\\true\ticon 0\n"), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("19\tShell\tZ:\\usr\\bin\tZ:\\usr\\bin\\xterm -e sh -c true\ticon 0\n"), std::string::npos)
       << listed.out;
+}
+
+// A long title is cut on a whole character with no blank left at its end;
+// mibo's own entry is no application to start from the menu.
+TEST_F(TextCommands, DesktopTitlesAreCutCleanlyAndMibosOwnEntryIsSkipped) {
+  write_icon_library(30);
+  write_programs(1);
+  fs::path folder = root_ / "applications";
+  fs::create_directory(folder);
+  std::ofstream(folder / "display-im6.desktop") << "[Desktop Entry]\nType=Application\nName=ImageMagick (display)\n"
+                                                   "Exec=/bin/true\n";
+  std::ofstream(folder / "mibo.desktop") << "[Desktop Entry]\nType=Application\nName=mibo\nExec=mibo\n";
+  RunResult r = menu_tool("import-desktop " + folder.string(), "PATH=/usr/bin:/bin");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("is cut to \"ImageMagick\" (12 bytes)"), std::string::npos) << r.err;
+  EXPECT_EQ(menu_tool("list").out, "1\tITEM01\tc:\\\tnoprog\ticon 1\n2\tImageMagick\tZ:\\bin\tZ:\\bin\\true\ticon 0\n");
+  RunResult named = menu_tool("import-desktop " + (folder / "mibo.desktop").string(), "PATH=/usr/bin:/bin");
+  EXPECT_NE(named.err.find("mibo.desktop: skipped: the entry of mibo itself"), std::string::npos) << named.err;
 }
 
 // A terminal's program is checked as any program is and reaches the terminal

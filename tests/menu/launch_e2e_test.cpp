@@ -42,7 +42,9 @@ class LaunchEndToEnd : public MenuRun {
   }
 
   // The loader started from the package directory with the script.
-  RunResult run_loader(const std::string& script) { return run(script, "COMSPEC=", file("mibo.com").string()); }
+  RunResult run_loader(const std::string& script, const std::string& env = "") {
+    return run(script, "COMSPEC= " + env, file("mibo.com").string());
+  }
 
   std::string launches() const {
     std::vector<uint8_t> bytes = read_bytes(file("launches.txt"));
@@ -131,6 +133,60 @@ TEST_F(LaunchEndToEnd, AStartThatFailsEndsWithTheItemsNumberAndTheMenuComesBack)
   EXPECT_TRUE(snap("start.png").valid());
   EXPECT_EQ(snap("back.png"), snap("start.png"));
   EXPECT_FALSE(fs::exists(file("launches.txt")));
+}
+
+// Each reason a program cannot start is said in a few words on the message
+// line under the box (each its own, none the menu's prompt) and, as every
+// line of standard error, kept with its time in the log.
+TEST_F(LaunchEndToEnd, EachReasonIsOnTheMessageLineAndInTheLog) {
+  std::ofstream(file("work/notes.txt"), std::ios::binary) << "not a program\n";
+  std::ofstream(file("work/PROBE.COM"), std::ios::binary) << "\xCD\x20";  // a DOS program
+  write_back_picture();
+  write_icon_library(30);
+  MenuItem no_folder = program("FOLDER", 1, "rec");
+  std::strcpy(no_folder.workdir, "d:\\LONGFO~1");
+  write_menu_def(
+      {no_folder, program("GONE", 2, "gone /x"), program("TEXT", 3, "notes.txt"), program("DOS", 4, "probe.com")});
+  write_options(1, 3);
+  // Items 1 to 3 with the host alone to start programs (item 3, a text file,
+  // passes the check and fails to start: the menu comes back), item 4 with
+  // DOSBox as the DOS runner.
+  std::string script =
+      "snap start.png\nkey Enter\nsnap box1.png\nkey x\nkey Right\nkey Enter\nsnap box2.png\nkey x\n"
+      "key Right\nkey Enter\nkey Esc\nkey y\n";
+  const std::string state = "XDG_STATE_HOME='" + (root_ / "state").string() + "'";
+  RunResult r = run_loader(script, state);
+  EXPECT_EQ(r.status, 0) << r.err;
+  RunResult dosbox =
+      run_loader("key Left\nkey Enter\nsnap box4.png\nkey x\nkey Esc\nkey y\n",
+                 state + " MIBO_DOS_RUNNER=dosbox MIBO_DOSBOX_PATH='" + (root_ / "no-dosbox").string() + "'");
+  EXPECT_EQ(dosbox.status, 0) << dosbox.err;
+  fs::path log = root_ / "state/mibo/mibo.log";
+
+  // The message line: the bottom 18 rows.
+  auto message_line = [](const Screen& screen) {
+    std::vector<int> rows;
+    for (int y = 462; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) rows.push_back(screen.at(x, y));
+    return rows;
+  };
+  std::vector<std::vector<int>> seen{message_line(snap("start.png"))};
+  for (int k : {1, 2, 4}) {
+    Screen box = snap("box" + std::to_string(k) + ".png");
+    ASSERT_TRUE(box.valid()) << k;
+    EXPECT_EQ(box.at(93, 240), 0) << "the box of item " << k;
+    std::vector<int> line = message_line(box);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), line), seen.end()) << "item " << k << " says a reason of its own";
+    seen.push_back(line);
+  }
+
+  std::vector<uint8_t> bytes = read_bytes(log);
+  std::string logged(bytes.begin(), bytes.end());
+  for (const char* said : {"cannot start rec: its working directory d:\\LONGFO~1 is not there",
+                           "cannot start gone: there is no such program",
+                           "cannot start notes.TXT: not a program the host can run", "DOSBox is not installed"})
+    EXPECT_NE(logged.find(said), std::string::npos) << said << " in\n" << logged;
+  EXPECT_NE(r.err.find("LONGFO~1"), std::string::npos) << "the missing folder's line on standard error: " << r.err;
 }
 
 }  // namespace

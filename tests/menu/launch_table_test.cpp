@@ -170,11 +170,12 @@ TEST_F(LaunchTest, TheMessageBoxHasTheThreeLinesAndGoesAwayAgain) {
   for (int y = 210; y < 269; ++y)
     for (int x = 94; x < 545; ++x) ASSERT_EQ(box[size_t(y) * 640 + x], vga_pixel(x, y)) << x << "," << y;
 
-  // With room, the screen under it comes back.
+  // With room, the screen under it comes back; the message line below it,
+  // which said the reason, says the menu's prompt again.
   cleardevice();
   bios_key_push(0x3920, 0);
   EXPECT_EQ(check_program(0), -1);
-  for (int y = 0; y < 480; ++y)
+  for (int y = 0; y < 480 - 18; ++y)
     for (int x = 0; x < 640; ++x) ASSERT_EQ(vga_pixel(x, y), 0) << x << "," << y;
 }
 

@@ -25,6 +25,8 @@ static std::string stop_mark_path;
 void pc_stop() {
   if (!stop_mark_path.empty()) std::ofstream(stop_mark_path) << "stopped\n";
 }
+// No window here: a text program is never given a terminal.
+bool pc_host_is_window() { return false; }
 
 namespace {
 
