@@ -1,12 +1,15 @@
 // Text drawing: syllables composed from the stated component sets, codes with
-// fill components, the cursor through draw_text and its wraps, control bytes,
+// fill components, the replacement box, symbols and Hanja against Unifont,
+// the cursor through draw_text and its wraps, control bytes,
 // a lead byte at the end, unaligned glyphs, the background between strokes,
 // char_to_string, cursor_back and the font set-up without memory.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,36 @@ Bitmap16 read_cell(int x, int y, int ink) {
   for (int row = 0; row < 16; ++row)
     for (int col = 0; col < 16; ++col)
       if (vga_pixel(x + col, y + row) == ink) b[2 * row + col / 8] |= uint8_t(0x80 >> (col % 8));
+  return b;
+}
+
+// The replacement box: the outline of a square one pixel inside the cell.
+Bitmap16 replacement_box() {
+  Bitmap16 b{};
+  for (int row = 1; row <= 14; ++row) {
+    const uint16_t bits = row == 1 || row == 14 ? 0x7FFE : 0x4002;
+    b[2 * row] = uint8_t(bits >> 8);
+    b[2 * row + 1] = uint8_t(bits & 0xFF);
+  }
+  return b;
+}
+
+// Unifont's glyph of cp from unifont.hex, an 8-wide one moved to the middle of 16.
+Bitmap16 unifont_cell(unsigned cp) {
+  char prefix[8];
+  std::snprintf(prefix, sizeof prefix, "%04X:", cp);
+  std::ifstream in(UNIFONT_HEX);
+  std::string line;
+  while (std::getline(in, line) && line.rfind(prefix, 0) != 0) {}
+  const std::string hex = line.substr(5);
+  Bitmap16 b{};
+  const bool narrow = hex.size() == 32;
+  for (int row = 0; row < 16; ++row) {
+    unsigned bits = narrow ? unsigned(std::stoul(hex.substr(size_t(row) * 2, 2), nullptr, 16)) << 4
+                           : unsigned(std::stoul(hex.substr(size_t(row) * 4, 4), nullptr, 16));
+    b[2 * row] = uint8_t(bits >> 8);
+    b[2 * row + 1] = uint8_t(bits & 0xFF);
+  }
   return b;
 }
 
@@ -86,31 +119,48 @@ TEST_F(TextTest, SyllablesTakeTheStatedComponentSets) {
   }
 }
 
-TEST_F(TextTest, FillComponentsAndCodesOutsideTheMapsDrawOnlyWhatIsPresent) {
+TEST_F(TextTest, FillComponentsDrawOnlyWhatIsPresentAndNoCharacterIsABox) {
   struct Case {
     uint16_t code;
     Bitmap16 expected;
     const char* what;
   };
+  const Bitmap16 box = replacement_box();
   const Case cases[] = {
       {0x8841, or_of({initial_glyph(0, 1)}), "lone consonant"},
       {0x8461, or_of({medial_glyph(1, 1)}), "lone vowel"},
       {0x8444, or_of({final_glyph(3, 3)}), "lone final"},
       {0x8842, or_of({initial_glyph(6, 1), final_glyph(3, 1)}), "consonant and final, no vowel"},
       {0x8465, or_of({medial_glyph(3, 1), final_glyph(0, 4)}), "vowel and final, no initial"},
-      {0x8061, or_of({medial_glyph(1, 1)}), "initial code 0"},
-      {0x8901, or_of({initial_glyph(0, 1)}), "medial code 8, a gap in the map"},
-      {0x8872, or_of({initial_glyph(0, 1), medial_glyph(0, 1)}), "final code 18, not a final"},
-      {0xFFFF, Bitmap16{}, "all codes 31"},
+      {0x8061, box, "initial code 0"},
+      {0x8901, box, "medial code 8, a gap in the map"},
+      {0x8872, box, "final code 18, not a final"},
+      {0xD441, box, "initial code 21"},
+      {0xD831, box, "the user-defined area"},
+      {0xD930, box, "a trail byte outside the symbol area's"},
+      {0xDAA1, box, "KS X 1001's jamo row, which Johab holds as Hangul"},
+      {0xFA31, box, "past the Hanja area"},
+      {0xFFFF, box, "all codes 31"},
   };
   for (const Case& c : cases) {
     cleardevice();
     draw_hangul(24, 24, c.code);
     EXPECT_EQ(read_cell(24, 24, 15), c.expected) << c.what;
-    if (c.code != 0xFFFF) {
-      EXPECT_NE(c.expected, Bitmap16{}) << c.what << " shows something";
-    }
+    EXPECT_NE(c.expected, Bitmap16{}) << c.what << " shows something";
   }
+}
+
+// A title of a symbol Unifont draws 8 wide, a Hanja, a symbol it draws 16
+// wide, and Hangul: each symbol and Hanja is Unifont's glyph pixel for pixel
+// (the narrow one in the middle of its 16-pixel cell), each cell 16 pixels.
+TEST_F(TextTest, SymbolsAndHanjaAreUnifontsGlyphs) {
+  const std::string title = std::string("\xD9\xCF\xF7\xDB\xDC\xE7") + "가"_johab;  // ☎ 韓 ① (iconv's bytes), 가
+  EXPECT_EQ(draw_text(8, 50, title.c_str()), 8);
+  EXPECT_EQ(text_x, 8 + 4 * 16);
+  EXPECT_EQ(read_cell(8, 50, 15), unifont_cell(0x260E));
+  EXPECT_EQ(read_cell(24, 50, 15), unifont_cell(0x97D3));
+  EXPECT_EQ(read_cell(40, 50, 15), unifont_cell(0x2460));
+  EXPECT_EQ(read_cell(56, 50, 15), or_of({initial_glyph(0, 1), medial_glyph(0, 1)}));
 }
 
 TEST_F(TextTest, DrawTextMovesTheCursorAndWrapsAtTheEdges) {
@@ -179,7 +229,7 @@ TEST_F(TextTest, LeadByteAtTheEndDrawsWithALowByteOfZero) {
   cleardevice();
   draw_hangul(18, 10, 0x8800);
   EXPECT_EQ(read_cell(18, 10, 15), drawn);
-  EXPECT_NE(drawn, Bitmap16{});  // initial ㄱ, nothing else
+  EXPECT_EQ(drawn, replacement_box());  // medial and final code 0: no character
 }
 
 TEST_F(TextTest, UnalignedGlyphsAreTheAlignedOnesShifted) {

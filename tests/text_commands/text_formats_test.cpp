@@ -86,15 +86,38 @@ TEST(JohabText, EverySyllableAndJamoAgreesWithIconv) {
   }
 }
 
+// Every KS X 1001 character but the syllables, found through EUC-KR (KS X
+// 1001's other form), takes the Johab bytes iconv gives it and comes back.
+TEST(JohabText, EverySymbolAndHanjaAgreesWithIconv) {
+  int seen = 0;
+  for (int row = 0x21; row <= 0x7E; row++) {
+    if (row >= 0x30 && row <= 0x48) continue;  // the Hangul rows
+    for (int col = 0x21; col <= 0x7E; col++) {
+      const std::string euc = {char(row | 0x80), char(col | 0x80)};
+      const std::string utf8 = iconv_convert("EUC-KR", "UTF-8", euc);
+      if (utf8[0] == '<') continue;  // unassigned
+      std::string johab, problem, back;
+      ASSERT_TRUE(utf8_to_johab(utf8, &johab, &problem)) << problem;
+      ASSERT_EQ(johab, iconv_convert("UTF-8", "JOHAB", utf8)) << utf8;
+      ASSERT_TRUE(johab_pair_to_utf8(uint8_t(johab[0]), uint8_t(johab[1]), &back));
+      EXPECT_EQ(back, utf8);
+      seen++;
+    }
+  }
+  EXPECT_EQ(seen, 4888 + 938 + 51);  // Hanja, symbols, and the 51 jamo Johab holds as Hangul
+}
+
 TEST(JohabText, CodesOfNoCharacterOfOursAreRefused) {
   std::string out;
   EXPECT_FALSE(johab_pair_to_utf8(0x84, 0x41, &out));  // the blank syllable
-  EXPECT_FALSE(johab_pair_to_utf8(0xD9, 0x31, &out));  // the symbol area
+  EXPECT_FALSE(johab_pair_to_utf8(0xDA, 0xA1, &out));  // KS X 1001's jamo row: Johab holds them as Hangul
+  EXPECT_FALSE(johab_pair_to_utf8(0xD9, 0x30, &out));  // no trail byte of the symbol area
+  EXPECT_FALSE(johab_pair_to_utf8(0xD8, 0x31, &out));  // the user-defined area
   EXPECT_FALSE(johab_pair_to_utf8(0x88, 0x5D, &out));  // medial code 26 with a final 29 that no syllable has
   std::string johab, problem;
   EXPECT_FALSE(utf8_to_johab("가😀", &johab, &problem));
   EXPECT_EQ(problem, "'😀' (U+1F600) has no Johab code");
-  EXPECT_FALSE(utf8_to_johab("漢", &johab, &problem));
+  EXPECT_FALSE(utf8_to_johab("丟", &johab, &problem));  // a Hanja outside KS X 1001
   EXPECT_EQ(cut_johab("가나다abc"_johab, 5), std::string("가나"_johab));
 }
 
@@ -123,7 +146,7 @@ TEST(MenuText, FullMenuWithGroupsOfEightRoundTrips) {
 
 TEST(MenuText, TitlesAtTheTwelveByteLimitRoundTrip) {
   MenuText menu = fresh_menu();
-  const char* titles[] = {"가나다라마바", "ab가나다라마", "가a나b다c라d", "ABCDEFGHIJKL", "한글 Hangul"};
+  const char* titles[] = {"가나다라마바", "ab가나다라마", "가a나b다c라d", "ABCDEFGHIJKL", "한글 Hangul", "☎韓국★①※"};
   for (const char* title : titles) {
     int k = ++menu.image.header.item_count;
     menu.image.table[k - 1] = record(title, 0, "C:\\", "a");
@@ -208,6 +231,26 @@ TEST(MenuText, AnEditedTextMakesTheMenuItSays) {
   EXPECT_STREQ(menu.image.blocks[0][0].program, "edit memo.txt");
   EXPECT_STREQ(menu.image.blocks[0][1].title, "계산기"_johab);
   EXPECT_STREQ(menu.image.table[1].title, "끝"_johab);
+}
+
+TEST(MenuText, AnEmptyReservedValueLeavesTheBytesZero) {
+  MenuText menu;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(import_menu_text("[options]\nreserved =\n", &menu, &problems)) << problems[0];
+  EXPECT_TRUE(menu.has_options);
+  for (uint8_t byte : menu.options.reserved) EXPECT_EQ(byte, 0);
+}
+
+TEST(PhoneText, AnEmptyBookFileReadsAsAFreshBook) {
+  std::string file = testing::TempDir() + "/empty-mibophon.dat";
+  std::ofstream(file, std::ios::binary).close();
+  PhoneBookImage book;
+  std::string error;
+  EXPECT_TRUE(read_phone_image(file, &book, &error)) << error;
+  std::remove(file.c_str());
+  EXPECT_TRUE(book.entries.empty());
+  EXPECT_TRUE(book.trailing.empty());
+  EXPECT_EQ(int(book.header.count), 0);
 }
 
 TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
@@ -303,7 +346,7 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
        {"2: expected 2 fields (name,number), found 3",
         "4: number \"12345678901234567890\" is 20 bytes, over the 19 the book holds"}},
       {"name,number\r\n\"multi\nline\",1\r\n\"open,2\n", {"4: a quoted field has no closing quote"}},
-      {"name,number\n漢字,1\n", {"2: name \"漢字\": '漢' (U+6F22) has no Johab code"}},
+      {"name,number\n丟字,1\n", {"2: name \"丟字\": '丟' (U+4E1F) has no Johab code"}},
   };
   for (const Case& c : cases) {
     problems.clear();
