@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "hangul/font_tables.h"
-#include "hangul/graphics.h"
 #include "hangul/johab.h"
 #include "hangul/johab_symbols.h"
-#include "hangul/mouse_layer.h"
+#include "screen/graphics.h"
+#include "screen/mouse_layer.h"
 #include "hangul/syllable_sets.h"
 #include "platform/farheap.h"
 
