@@ -9,7 +9,7 @@
 
 #include "appcore/write_failure.h"
 #include "hangul/johab_text.h"
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 #include "menu/main_loop.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
