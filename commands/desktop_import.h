@@ -15,6 +15,7 @@ struct DesktopImport {
   std::string icon_theme;           // looked in before hicolor; "" for hicolor alone
   std::string desktops;             // XDG_CURRENT_DESKTOP, for OnlyShowIn and NotShowIn
   std::vector<uint8_t> icon_bytes;  // out: the library with the new icons, "" when none came
+  int unreadable = 0;               // out: entry files that could not be read (each said)
 };
 
 // Adds the entries of the files and folders (their *.desktop files in name
