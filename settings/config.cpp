@@ -176,8 +176,10 @@ const char* environment_value(const char* variable) {
 std::string xdg_folder(const char* variable, const char* below_home) {
   const char* value = environment_value(variable);
   if (value != nullptr && value[0] == '/') return value;
+  // A relative HOME would put the folders under whatever folder a program
+  // happens to be started in: there is then no home folder.
   const char* home = environment_value("HOME");
-  return home != nullptr ? home + std::string(below_home) : std::string();
+  return home != nullptr && home[0] == '/' ? home + std::string(below_home) : std::string();
 }
 
 const Setting* setting_named(const char* variable) {
@@ -338,7 +340,11 @@ bool read_file(const std::string& path, FileReading* reading) {
   struct stat info;
   int found = stat(path.c_str(), &info);
   if (found != 0 && errno == ENOENT) return true;
-  if (found != 0 || !S_ISREG(info.st_mode)) {
+  if (found != 0) {  // a path over the system's limit, a link loop, a folder without access
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
     std::fprintf(stderr, "%s: not a file that can be read\n", path.c_str());
     return false;
   }
@@ -484,7 +490,7 @@ std::string default_drive_map() {
   std::string pc_folder = user_pc_folder();
   if (!pc_folder.empty()) map += "C=" + pc_folder + "/c;";
   const char* home = environment_value("HOME");
-  if (home != nullptr) map += std::string("D=") + home + ";";
+  if (home != nullptr && home[0] == '/') map += std::string("D=") + home + ";";
   return map + "Z=/";
 }
 
