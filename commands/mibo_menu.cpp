@@ -398,6 +398,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& rest = line.rest;
   Menu menu;
   menu.folder = menu_folder(line.folder);
+  if (menu.folder.empty()) return STATUS_PROBLEM;
   if (!menu_folder_exists(menu.folder)) return STATUS_PROBLEM;
   // Held from the first read to the last write, so that no edit is lost.
   int lock = -1;

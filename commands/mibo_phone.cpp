@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& rest = line.rest;
   Book book;
   book.folder = menu_folder(line.folder);
+  if (book.folder.empty()) return STATUS_PROBLEM;
   book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
   if (!menu_folder_exists(book.folder)) return STATUS_PROBLEM;
   // Held from the first read to the last write, so that no edit is lost.

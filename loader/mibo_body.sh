@@ -48,8 +48,9 @@ Files:
 
 Exit status:
   0   the user quit the menu
-  1   the menu program is not there, or its screen could not start; the
-      loader was ended by SIGTERM or SIGHUP (the menu first ended in order)
+  1   the menu program is not there, or it could not start (its screen, or
+      a data file it cannot go without: mibo.def, miboicon.whf, miboback.whf);
+      the loader was ended by SIGTERM or SIGHUP (the menu first ended in order)
   64  an unknown option or a wrong argument
   69  no window can be opened (no display)
   74  a data file of the menu could not be written
@@ -107,7 +108,10 @@ esac
 # program ends with, the menu comes back. When the platform's host ended the
 # menu by itself (no window could open, a script error or a script that ran
 # out), it makes the file named in MIBO_HOST_END_MARK: starting the menu again
-# would only fail again, so the loader ends with the menu's status. Ctrl-C in
+# would only fail again, so the loader ends with the menu's status. A menu
+# that could not load a data file it cannot go without ends as at a quit
+# (119), and makes the file named in MIBO_START_FAILED_MARK: the loader
+# ends with 1, the status of a menu that could not start. Ctrl-C in
 # a launched program ends that program, never the loader.
 mibo_folder=${mibo_path%/*}
 [ -n "$mibo_folder" ] || mibo_folder=/
@@ -135,7 +139,9 @@ while :; do
   mibo_round=$((mibo_round + 1))
   mibo_mark=$mibo_marks/launched.$mibo_round
   mibo_host_end=$mibo_marks/host-ended.$mibo_round
-  MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end "./$mibo_file" <&3 3<&- &
+  mibo_start_failed=$mibo_marks/start-failed.$mibo_round
+  MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end MIBO_START_FAILED_MARK=$mibo_start_failed \
+    "./$mibo_file" <&3 3<&- &
   mibo_child=$!
   # A signal ends the wait early: wait again until the menu has ended.
   while :; do
@@ -148,6 +154,7 @@ while :; do
   mibo_child=
   [ -z "$mibo_end" ] || exit 1
   [ -e "$mibo_mark" ] && continue
+  [ -e "$mibo_start_failed" ] && exit 1
   [ -e "$mibo_host_end" ] && exit "$mibo_status"
   case $mibo_status in
     119) exit 0 ;;
