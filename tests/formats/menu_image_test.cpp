@@ -3,7 +3,7 @@
 // and a member goes into its group's block.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,7 +13,7 @@ namespace {
 
 MenuItem named(const std::string& title, int members = 0) {
   MenuItem item{};
-  std::snprintf(item.title, sizeof item.title, "%s", title.c_str());
+  std::memcpy(item.title, title.data(), std::min(title.size(), sizeof item.title - 1));
   item.is_group = members > 0 ? 1 : 0;
   item.member_count = int16_t(members);
   return item;
