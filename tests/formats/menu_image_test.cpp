@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -19,13 +20,20 @@ MenuItem named(const std::string& title, int members = 0) {
   return item;
 }
 
-// Records p1..pn; record g is a group with members gGm0.. when listed.
+// A title from a pattern and up to two numbers ("g%dm%d").
+std::string title_of(const char* pattern, int a, int b = 0) {
+  char text[16];
+  std::snprintf(text, sizeof text, pattern, a, b);
+  return text;
+}
+
+// Records p1..pn; record g is a group with members gGm0, gGm1 when listed.
 void make_image(MenuImage* image, int n, std::initializer_list<int> groups) {
   fresh_menu_image(image);
-  for (int k = 1; k <= n; k++) image->table[k - 1] = named("p" + std::to_string(k));
+  for (int k = 1; k <= n; k++) image->table[k - 1] = named(title_of("p%d", k));
   for (int g : groups) {
-    image->table[g - 1] = named("g" + std::to_string(g), 2);
-    for (int m = 0; m < 2; m++) image->blocks[g - 1][m] = named("g" + std::to_string(g) + "m" + std::to_string(m));
+    image->table[g - 1] = named(title_of("g%d", g), 2);
+    for (int m = 0; m < 2; m++) image->blocks[g - 1][m] = named(title_of("g%dm%d", g, m));
   }
   image->header.item_count = int16_t(n);
 }
