@@ -21,7 +21,7 @@
 #include "formats/menu_image.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
-#include "platform/config.h"
+#include "settings/config.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/config.h"
+#include "settings/config.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/pc.h"
 
 namespace {

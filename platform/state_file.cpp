@@ -11,7 +11,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "dialer/modem_call.h"
 #include "dialer/phone_book.h"
 #include "hangul/johab_text.h"
-#include "hangul/keyboard.h"
+#include "screen/keyboard.h"
 #include "platform/bios.h"
 #include "platform/pc.h"
 #include "tests/dialer/test_modem.h"
