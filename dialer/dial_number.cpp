@@ -37,8 +37,10 @@ std::string dialed_digits(const std::string& number, const DialPlan& plan) {
   if (!country.empty() && international.compare(0, country.size(), country) == 0) {
     // The national number: the trunk 0 and the rest ("+82 010-..." already has its 0).
     std::string national = international.substr(country.size());
-    if (national.empty() || national[0] != '0') national.insert(0, "0");
-    return plan.dial_prefix + national;
+    // Built by appending, which GCC 12 does not take for an overlapping copy as it takes insert.
+    std::string dialed = plan.dial_prefix;
+    if (national.empty() || national[0] != '0') dialed.push_back('0');
+    return dialed + national;
   }
   return plan.dial_prefix + plan.international_prefix + international;
 }

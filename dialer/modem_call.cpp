@@ -88,11 +88,18 @@ bool count_down(const std::string& reply, long seconds, int next_try, long tries
   return false;
 }
 
+// At most 19 bytes of text and its NUL.
+void copy_text(char (&to)[20], const char* from) {
+  size_t length = strnlen(from, sizeof to - 1);
+  memcpy(to, from, length);
+  to[length] = '\0';
+}
+
 void remember(const char* name, const char* number) {
   LastCall call = {};
   call.made = true;
-  strncpy(call.name, name, sizeof call.name - 1);
-  strncpy(call.number, number, sizeof call.number - 1);
+  copy_text(call.name, name);
+  copy_text(call.number, number);
   last_call = call;
 }
 
@@ -117,8 +124,8 @@ std::string call_log_line(const std::string& time, const std::string& name, cons
 
 CallEnd modem_call(const char* name, const char* number) {
   char kept_name[20] = {}, kept_number[20] = {};
-  strncpy(kept_name, name, sizeof kept_name - 1);
-  strncpy(kept_number, number, sizeof kept_number - 1);
+  copy_text(kept_name, name);
+  copy_text(kept_number, number);
   remember(kept_name, kept_number);
   DialPlan plan = dial_plan_from_settings();
   long tries = setting_or("MIBO_REDIAL_TRIES", REDIAL_TRIES_DEFAULT);

@@ -87,8 +87,13 @@ std::string state_local_time() {
   localtime_r(&now, &local);
   char text[40];
   size_t length = strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-  std::string stamp(text, length);
-  // ISO 8601's extended form writes the offset +09:00.
-  if (stamp.size() >= 5) stamp.insert(stamp.size() - 2, ":");
+  // ISO 8601's extended form writes the offset +09:00: the colon goes
+  // before its last two digits. Built by appending, which GCC 12 does not
+  // take for an overlapping copy as it takes insert.
+  std::string stamp;
+  if (length < 5) return std::string(text, length);
+  stamp.append(text, length - 2);
+  stamp.push_back(':');
+  stamp.append(text + length - 2, 2);
   return stamp;
 }

@@ -465,6 +465,35 @@ TEST_F(DialerWindow, DialingWithNoDeviceOnThePortIsSaid) {
   EXPECT_NE(after_pixels[0], after_pixels[1]);
 }
 
+// A number handed over by mibo --dial (the request file beside the book):
+// the running dialer dials it; a number of the book is shown with its entry,
+// another is dialed and offered for the book, its number ready in the editor.
+TEST_F(DialerWindow, HandedOverNumberIsDialedAndANewOneOfferedForTheBook) {
+  TestModem modem(1, true);
+  ASSERT_TRUE(modem.ready());
+  write_book({{"A", "1"}, {"김"_johab, "02-123-4567"}});
+  drive_.write("mibodial.req", std::vector<uint8_t>{'+', '8', '2', '-', '2', '-', '1', '2', '3', '-', '4', '5', '6', '7',
+                                                   '\n'});
+  ViewState v = run(kDialWait + "snap known.png\n" + keys("Esc"));
+  ASSERT_EQ(v.result, 0) << v.err;
+  EXPECT_EQ(v.top, 1);  // its entry in row 1
+  EXPECT_EQ(v.row, 1);
+  EXPECT_FALSE(std::filesystem::exists(drive_.path("mibodial.req")));
+  ASSERT_FALSE(modem.events().empty());
+  EXPECT_EQ(modem.events()[0], "dial ATDT021234567 CONNECT 1200");
+  EXPECT_EQ(book().size(), 2u);
+
+  std::string number = "010-5555-0000\n";
+  drive_.write("mibodial.req", std::vector<uint8_t>(number.begin(), number.end()));
+  v = run(kDialWait + keys("y") + "type gk\n" + keys("Enter Enter Esc"));
+  ASSERT_EQ(v.result, 0) << v.err;
+  ASSERT_GE(modem.events().size(), 4u);
+  EXPECT_EQ(modem.events()[3], "dial ATDT01055550000 CONNECT 1200");
+  ASSERT_EQ(book().size(), 3u);
+  EXPECT_EQ(book()[2].name, "하"_johab);
+  EXPECT_EQ(book()[2].number, "010-5555-0000");
+}
+
 // A folder, a FIFO or a read-only file in the book's place: a box says so
 // (a key closes it) and standard error names the file, at once, without
 // waiting on the FIFO.
