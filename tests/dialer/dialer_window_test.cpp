@@ -472,8 +472,8 @@ TEST_F(DialerWindow, HandedOverNumberIsDialedAndANewOneOfferedForTheBook) {
   TestModem modem(1, true);
   ASSERT_TRUE(modem.ready());
   write_book({{"A", "1"}, {"김"_johab, "02-123-4567"}});
-  drive_.write("mibodial.req", std::vector<uint8_t>{'+', '8', '2', '-', '2', '-', '1', '2', '3', '-', '4', '5', '6', '7',
-                                                   '\n'});
+  drive_.write("mibodial.req",
+               std::vector<uint8_t>{'+', '8', '2', '-', '2', '-', '1', '2', '3', '-', '4', '5', '6', '7', '\n'});
   ViewState v = run(kDialWait + "snap known.png\n" + keys("Esc"));
   ASSERT_EQ(v.result, 0) << v.err;
   EXPECT_EQ(v.top, 1);  // its entry in row 1

@@ -55,6 +55,8 @@ class TestModem {
   TestModem& operator=(const TestModem&) = delete;
 
   bool ready() const { return master_ >= 0 && !slave_name_.empty(); }
+  // The tty a port opens: the pseudo-terminal's slave.
+  const std::string& name() const { return slave_name_; }
 
   // Everything received so far.
   std::string received() {
