@@ -161,7 +161,8 @@ int command_log(const std::vector<std::string>& args) {
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) return STATUS_OK;  // no call yet
   std::string text;
-  if (!read_text_file(path, &text)) return STATUS_PROBLEM;
+  // The dialer keeps its log to 64 KiB; a much longer file is something else.
+  if (!read_text_file(path, 1024 * 1024, "a call log", &text)) return STATUS_PROBLEM;
   return write_text_output("", text) ? STATUS_OK : STATUS_PROBLEM;
 }
 

@@ -40,7 +40,7 @@ case $depends in *libsdl2*libx11*) ;; *) fail "Depends does not name the librari
 dpkg-deb -x "$deb" "$base/root"
 root=$base/root
 desktop=$root/usr/share/applications/mibo.desktop
-for line in "Name=미보" "Name[en]=mibo" "Exec=mibo" "Icon=mibo" "StartupWMClass=mibo" "Terminal=false"; do
+for line in "Name=미보" "Name[en]=mibo" "Exec=mibo %u" "MimeType=x-scheme-handler/tel;" "Icon=mibo" "StartupWMClass=mibo" "Terminal=false"; do
   grep -q -x -F "$line" "$desktop" || fail "mibo.desktop lacks $line"
 done
 grep -q "^Comment=" "$desktop" && grep -q "^Comment\[ko\]=" "$desktop" || fail "mibo.desktop lacks a Korean and an English comment"
