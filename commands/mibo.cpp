@@ -21,6 +21,7 @@
 #include "platform/file_lock.h"
 #include "settings/config.h"
 #include "platform/dos.h"
+#include "platform/pc.h"
 #include "settings/program_options.h"
 
 namespace {
@@ -57,10 +58,7 @@ const ProgramHelp HELP = {
     "of the configuration file or MIBO_DRIVES say otherwise. See mibo(1) and\n"
     "mibo.conf(5).\n",
     nullptr,
-    "  $XDG_DATA_HOME/mibo/c/mibo/\n"
-    "      the installed package and its data files (drive C: is .../mibo/c)\n"
-    "  PREFIX/share/mibo/diskette/\n"
-    "      the package's diskette, beside the folder bin/ of this command\n",
+    nullptr,  // the files, with the diskette's real folder: files_text
     "  0   the menu was quit (with --dial, also: the running menu took the number)\n"
     "  1   the package could not be installed, or the menu could not start, or\n"
     "      the running menu did not take the number to dial\n"
@@ -78,6 +76,24 @@ std::string own_path(const char* argv0) {
   return path;
 }
 
+// The files of the help, naming the diskette where this command finds it.
+std::string files_text(const char* argv0) {
+  InstalledPackage package;
+  std::string error;
+  std::string diskette = find_installed_package(own_path(argv0), &package, &error)
+                             ? package.diskette + "/"
+                             : "PREFIX/share/mibo/diskette/ (not found beside this command)";
+  return "  $XDG_DATA_HOME/mibo/c/mibo/\n"
+         "      the installed package and its data files (drive C: is .../mibo/c)\n"
+         "  $XDG_STATE_HOME/mibo/mibo.log (~/.local/state/mibo/mibo.log)\n"
+         "      every line the programs of the PC write to standard error, with the\n"
+         "      time; the last 1 MB of them\n"
+         "  " +
+         diskette +
+         "\n"
+         "      the package's diskette, beside the folder bin/ of this command\n";
+}
+
 // A relative MIBO_CONFIG written out from the working folder: the loader
 // and the menu run in c:\mibo's folder, and read it again from there.
 void make_config_path_full() {
@@ -90,11 +106,6 @@ void make_config_path_full() {
 bool file_exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
-}
-
-bool file_exists_on_pc(const char* dos_name) {
-  std::string host;
-  return dos_host_path(dos_name, &host) && file_exists(host);
 }
 
 // Runs the Installer in the diskette's folder (so that A: is current and the
@@ -147,27 +158,31 @@ constexpr const char* MENU_LOCK = "c:\\mibo\\mibo.lck";
 // but a program started from it holds the screen until it ends.
 constexpr int DIAL_TAKE_WAIT_MS = 5000;
 
-// Leaves number for the menu: the menu that starts next takes it at its
-// first look, or the one that runs now. 0 to go on to the loader, else the
-// status to end with.
-int hand_over_number(const std::string& number) {
+// Where the number goes: c:\mibo\mibodial.req; false when the PC has no
+// c:\mibo yet.
+bool request_paths(std::string* request, std::string* lock) {
   dos_init();
-  std::string request, lock;
-  if (!dos_host_path(DIAL_REQUEST, &request) || !dos_host_path(MENU_LOCK, &lock)) {
-    std::fprintf(stderr, "mibo: the PC has no c:\\mibo for the number to dial; run mibo once to install it\n");
-    return EXIT_FAILED;
-  }
+  return dos_host_path(DIAL_REQUEST, request) && dos_host_path(MENU_LOCK, lock);
+}
+
+bool write_request(const std::string& request, const std::string& number) {
   std::string line = number + "\n";
-  if (host_replace_file(request, line.data(), line.size()) != 0) {
-    std::fprintf(stderr, "mibo: cannot write %s: %s\n", request.c_str(), std::strerror(errno));
-    return EXIT_FAILED;
-  }
+  if (host_replace_file(request, line.data(), line.size()) == 0) return true;
+  std::fprintf(stderr, "mibo: cannot write %s: %s\n", request.c_str(), std::strerror(errno));
+  return false;
+}
+
+// Hands number to a menu that runs (it holds its lock) and waits until it
+// took it: the status to end with, or -1 when no menu runs (nothing written).
+// Needs no display: the running menu has its window.
+int hand_to_running_menu(const std::string& number) {
+  std::string request, lock;
+  if (!request_paths(&request, &lock) || !file_exists(lock)) return -1;
   int held = -1;
   FileLock state = take_file_lock(lock.c_str(), &held);
-  if (state != FileLock::held_elsewhere) {
-    if (held >= 0) close(held);
-    return 0;  // no menu runs: the one the loader starts takes the number
-  }
+  if (held >= 0) close(held);
+  if (state != FileLock::held_elsewhere) return -1;
+  if (!write_request(request, number)) return EXIT_FAILED;
   for (int waited_ms = 0; waited_ms < DIAL_TAKE_WAIT_MS; waited_ms += 50) {
     if (!file_exists(request)) {
       std::printf("mibo: the running menu dials %s\n", number.c_str());
@@ -181,6 +196,16 @@ int hand_over_number(const std::string& number) {
                "screen); nothing was dialed\n",
                number.c_str(), DIAL_TAKE_WAIT_MS / 1000);
   return EXIT_FAILED;
+}
+
+// Leaves number for the menu the loader starts, which takes it at its first look.
+int leave_for_next_menu(const std::string& number) {
+  std::string request, lock;
+  if (!request_paths(&request, &lock)) {
+    std::fprintf(stderr, "mibo: the PC has no c:\\mibo for the number to dial\n");
+    return EXIT_FAILED;
+  }
+  return write_request(request, number) ? 0 : EXIT_FAILED;
 }
 
 // The loader c:\mibo\mibo.com in this process's place, from its own folder.
@@ -227,7 +252,10 @@ int main(int argc, char** argv) {
     }
   } else if (argc > 1) {
     if (argc > 2) return refuse_argument(HELP.name, argv[2]);
-    if (int status = answer_help_or_version(argv[1], HELP); status >= 0) return status;
+    ProgramHelp help = HELP;
+    std::string files = files_text(argv[0]);
+    help.files = files.c_str();
+    if (int status = answer_help_or_version(argv[1], help); status >= 0) return status;
     return refuse_argument(HELP.name, argv[1]);
   }
 
@@ -255,6 +283,13 @@ int main(int argc, char** argv) {
                  map_of_environment ? "MIBO_DRIVES" : config_path().c_str());
     return EXIT_CONFIG;
   }
+  if (dialing) {
+    int handed = hand_to_running_menu(dial_number);
+    if (handed >= 0) return handed;
+  }
+  // Without a display nothing is made or changed: the Installer and the
+  // menu could not open their windows on the PC made for them.
+  if (int status = pc_check_display(HELP.name)) return status;
   if (drive_c == pc_folder + "/c") {
     bool made = !file_exists(drive_c);
     if (!make_folders(drive_c)) {
@@ -281,9 +316,6 @@ int main(int argc, char** argv) {
     setenv("MIBO_DRIVES", kept_map.c_str(), 1);
   else
     unsetenv("MIBO_DRIVES");
-  if (dialing) {
-    status = hand_over_number(dial_number);
-    if (status != 0 || !file_exists_on_pc(DIAL_REQUEST)) return status;
-  }
+  if (dialing && (status = leave_for_next_menu(dial_number)) != 0) return status;
   return start_loader();
 }

@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
   if (command == "log") return command_log(rest);
   Book book;
   book.folder = menu_folder(line.folder);
+  if (book.folder.empty()) return STATUS_PROBLEM;
   book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
   std::error_code ignored;
   if (!std::filesystem::is_directory(book.folder, ignored))
