@@ -55,6 +55,7 @@ uint64_t pc_time_of_day_ms();
 // there is no desktop. The script host gives the text of its last paste step.
 std::string pc_clipboard_text();
 
-// True once the user closed the window or the process got SIGTERM or SIGINT.
+// True once the user closed the window or the process got SIGTERM, SIGINT or
+// SIGHUP.
 // The program then ends in order, writing its state back as at a normal quit.
 bool pc_end_requested();
