@@ -45,7 +45,8 @@ int complain_all(const std::string& file, const ProblemList& problems);
 
 // Sets up the drive map (the configuration's, or the user's own PC) and
 // returns the menu folder: folder when given, else the host folder of c:\mibo.
-// "" with a message when there is none (no drive C: and no home folder).
+// "" with a message when there is none (no drive C: and no home folder, or no
+// such folder).
 std::string menu_folder(const std::string& folder);
 
 // Takes the lock beside the data files for a write. false with a message
@@ -66,8 +67,9 @@ std::string byte_count_text(long bytes);
 // and errno error: "cannot open mibo.def in FOLDER: not a regular file".
 std::string data_file_problem(const std::string& host_file, int error);
 // The text as a terminal may show it: control bytes (C0, DEL, C1) and bytes
-// of no UTF-8 character as \x{HH}.
-std::string printable_text(const std::string& utf8);
+// of no UTF-8 character as \x{HH}; with lines, line ends, tabs and the CR of
+// a CR LF stay as they are.
+std::string printable_text(const std::string& utf8, bool lines = false);
 // To standard output when file is "" or "-", else to the file (replaced whole).
 bool write_text_output(const std::string& file, const std::string& text);
 

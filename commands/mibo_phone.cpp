@@ -181,9 +181,6 @@ int main(int argc, char** argv) {
   book.folder = menu_folder(line.folder);
   if (book.folder.empty()) return STATUS_PROBLEM;
   book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(book.folder, ignored))
-    return complain(book.folder + ": no such menu folder (install mibo first, or give --menu-dir)");
   std::string error;
   if (!read_phone_image(book.file, &book.image, &error)) return complain(data_file_problem(book.file, errno));
   if (command == "list") return rest.empty() ? command_list(book) : usage("list takes no arguments");
