@@ -29,24 +29,55 @@ const Rgba EGA_PALETTE[16] = {
     {0xFF, 0xFF, 0xFF, 255},  // 15 white
 };
 
+namespace {
+
+// The pixels of a PNG whose reading has begun, as RGBA; frees the image.
+bool finish_png_read(png_image* image, Picture* picture, std::string* error) {
+  image->format = PNG_FORMAT_RGBA;
+  picture->width = int(image->width);
+  picture->height = int(image->height);
+  picture->pixels.assign(size_t(image->width) * image->height, Rgba{});
+  if (!png_image_finish_read(image, nullptr, picture->pixels.data(), 0, nullptr)) {
+    *error = image->message;
+    png_image_free(image);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool read_png(const std::string& file, Picture* picture, std::string* error) {
   png_image image;
   memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
+  std::string why;
   if (!png_image_begin_read_from_file(&image, file.c_str())) {
     *error = file + ": " + image.message;
     return false;
   }
-  image.format = PNG_FORMAT_RGBA;
-  picture->width = int(image.width);
-  picture->height = int(image.height);
-  picture->pixels.assign(size_t(image.width) * image.height, Rgba{});
-  if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr)) {
-    *error = file + ": " + image.message;
-    png_image_free(&image);
+  if (!finish_png_read(&image, picture, &why)) {
+    *error = file + ": " + why;
     return false;
   }
   return true;
+}
+
+bool read_png_bytes(const uint8_t* data, size_t size, int side_max, Picture* picture, std::string* error) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    *error = image.message;
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > png_uint_32(side_max) ||
+      image.height > png_uint_32(side_max)) {
+    png_image_free(&image);
+    *error = "a picture larger than " + std::to_string(side_max) + " pixels a side";
+    return false;
+  }
+  return finish_png_read(&image, picture, error);
 }
 
 bool write_png(const std::string& file, const Picture& picture, std::string* error) {

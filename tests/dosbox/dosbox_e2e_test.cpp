@@ -84,7 +84,8 @@ class DosboxFromTheMenu : public MenuRun {
 
   // PROBE.COM, assembled from its source; false when it could not be.
   bool assemble_probe() {
-    std::string command = "nasm -f bin -o '" + game("PROBE.COM").string() + "' '" PROBE_SOURCE "'";
+    std::string command = "nasm -f bin -i '" + fs::path(PROBE_SOURCE).parent_path().string() + "/' -o '" +
+                          game("PROBE.COM").string() + "' '" PROBE_SOURCE "'";
     return std::system(command.c_str()) == 0;
   }
 
