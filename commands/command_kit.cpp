@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "formats/menu_image.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
-#include "platform/program_options.h"
+#include "settings/program_options.h"
 #include "platform/file_lock.h"
 
 const char* command_name = "mibo";

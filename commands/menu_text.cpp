@@ -209,7 +209,8 @@ void read_options_section(Reader* reader, const IniSection& section) {
     } else if (key.key == "frame_style" && parse_number(key.value, 0, 255, &a)) {
       options.frame_style = uint8_t(a);
     } else if (key.key == "reserved" && parse_hex(key.value, &bytes) && bytes.size() <= sizeof options.reserved) {
-      memcpy(options.reserved, bytes.data(), bytes.size());
+      // An empty value leaves the bytes at zero (and an empty vector has no data to copy).
+      if (!bytes.empty()) memcpy(options.reserved, bytes.data(), bytes.size());
     } else {
       reader->fail(key.line, "\"" + key.key + " = " + key.value + "\" is no setting of [options]");
     }

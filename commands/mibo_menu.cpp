@@ -22,8 +22,8 @@
 #include "formats/menu_image.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
-#include "platform/config.h"
 #include "platform/dos.h"
+#include "settings/config.h"
 
 namespace {
 

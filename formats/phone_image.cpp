@@ -28,7 +28,8 @@ bool read_phone_image(const std::string& file, PhoneBookImage* image, std::strin
     return false;
   }
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  memcpy(&image->header, bytes.data(), std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
+  // An empty file is a fresh header (and an empty vector has no data to copy).
+  if (!bytes.empty()) memcpy(&image->header, bytes.data(), std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
   size_t whole = bytes.size() < size_t(PHONE_HEADER_SIZE) ? 0 : (bytes.size() - PHONE_HEADER_SIZE) / PHONE_ENTRY_SIZE;
   int count = image->header.count;
   if (count < 0 || count > PHONE_MAX_ENTRIES) count = int(std::min(whole, size_t(PHONE_MAX_ENTRIES)));

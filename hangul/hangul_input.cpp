@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/pc.h"

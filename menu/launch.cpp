@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "hangul/johab_text.h"
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 #include "appcore/menu_file.h"
 #include "appcore/menu_state.h"
 #include "platform/dos.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "dialer/dialer.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
-#include "hangul/widgets.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
+#include "widgets/widgets.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"
 #include "menu/initial_jump.h"

@@ -16,8 +16,8 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/config.h"
 #include "platform/dos_short_names.h"
+#include "settings/config.h"
 #include "platform/pc.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 constexpr int DOS_MAX_PATH = 80;
 
-// Maps the drives of drive_map() (platform/config.h) and takes the current
+// Maps the drives of drive_map() (settings/config.h) and takes the current
 // drive and directory from the host's working folder. Called by pc_start;
 // tests may call it again after changing the environment.
 void dos_init();

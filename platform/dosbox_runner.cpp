@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
 #include "platform/dos_short_names.h"
 #include "platform/host/host.h"
