@@ -64,8 +64,11 @@ int members_of(const MenuItem& item) {
 
 // The title of the import's group number n: FOLDER's title and n.
 std::string group_title(const std::string& folder_title, int n) {
-  std::string number = " " + std::to_string(n);
-  return johab_title(folder_title, MENU_TITLE_MAX - number.size()) + number;
+  std::string number = " ";  // appended: GCC 12 takes " " + text for an overlapping copy
+  number += std::to_string(n);
+  std::string title = johab_title(folder_title, MENU_TITLE_MAX - number.size());
+  title += number;
+  return title;
 }
 
 // The host folder and program name an item starts, lower case for comparing.

@@ -357,8 +357,10 @@ bool dos_short_full_name(const char* dos_name, std::string* full_name) {
   if (!resolve(dos_name, ExecutableAlias::yes, &name)) return false;
   const std::string& root = dos.drives[name.drive].root;
   std::string text = std::string(1, char('A' + name.drive)) + ":";
-  for (size_t i = 0; i < name.components.size(); ++i)
-    text += "\\" + dos_short_name_in(host_folder(root, name.components, i), name.components[i]);
+  for (size_t i = 0; i < name.components.size(); ++i) {
+    text += '\\';
+    text += dos_short_name_in(host_folder(root, name.components, i), name.components[i]);
+  }
   if (name.components.empty()) text += '\\';
   *full_name = text;
   return true;

@@ -96,8 +96,15 @@ std::vector<DosShortName> dos_short_names(std::vector<std::string> host_names) {
     name_parts(host, &base, &extension);
     std::string dos;
     for (unsigned number = 1;; ++number) {
-      std::string tail = "~" + std::to_string(number);
-      dos = base.substr(0, BASE_MAX - tail.size()) + tail + (extension.empty() ? "" : "." + extension);
+      // Built by appending, which GCC 12 does not take for an overlapping copy.
+      std::string tail = "~";
+      tail += std::to_string(number);
+      dos = base.substr(0, BASE_MAX - tail.size());
+      dos += tail;
+      if (!extension.empty()) {
+        dos += '.';
+        dos += extension;
+      }
       if (taken.insert(dos).second) break;
     }
     names.push_back({host, dos});

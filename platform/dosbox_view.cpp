@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
 #include "platform/dos_short_names.h"
 
