@@ -9,6 +9,7 @@
 
 #include "commands/command_kit.h"
 #include "commands/desktop_entry.h"
+#include "commands/field_text.h"
 #include "commands/icon_theme.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
@@ -17,6 +18,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A desktop entry is a few KB, its translations included.
+constexpr long DESKTOP_ENTRY_MAX_BYTES = 1L << 20;
 
 // The desktop entry files named: files as given, folders' *.desktop sorted.
 // named says whether the user named the file itself.
@@ -79,8 +83,8 @@ void notice(const std::string& file, const std::string& what) { complain(file + 
 
 // A text of the record from UTF-8, or false with a notice.
 bool record_text(const std::string& file, const char* what, const std::string& utf8, std::string* johab) {
-  std::string problem;
-  if (utf8_to_johab(utf8, johab, &problem)) return true;
+  std::string problem = control_byte_problem(utf8);
+  if (problem.empty() && utf8_to_johab(utf8, johab, &problem)) return true;
   notice(file, std::string("skipped: the ") + what + " \"" + utf8 + "\": " + problem);
   return false;
 }
@@ -177,7 +181,10 @@ int import_desktop_entries(const std::vector<std::string>& paths, DesktopImport*
   std::vector<std::string> left_out;
   for (const EntryFile& file : entry_files(paths)) {
     std::string text;
-    if (!read_text_file(file.path, &text)) continue;
+    if (!read_text_file(file.path, DESKTOP_ENTRY_MAX_BYTES, "a desktop entry", &text)) {
+      import->unreadable++;
+      continue;
+    }
     DesktopEntry entry;
     entry.file = file.path;
     if (!parse_desktop_entry(text, &entry)) {

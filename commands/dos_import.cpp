@@ -145,7 +145,7 @@ int import_dos_games(DosImport* import) {
                                  [&](const DosProgram& p) { return p.name == import->picked_program; });
       if (chosen != game.programs.end()) std::rotate(game.programs.begin(), chosen, chosen + 1);
     }
-    std::string shown = game.name;
+    std::string shown = printable_text(game.name);  // a name from outside, shown on a terminal
     std::string dos_folder, host_spelt;
     const DosProgram& program = game.programs.front();
     auto skip = [&](const std::string& why) { out += "skipped\t" + shown + "\t" + why + "\n"; };
@@ -212,7 +212,7 @@ int import_dos_games(DosImport* import) {
            johab_to_utf8(field(group.title, sizeof group.title)) + "\"\n";
     ++added;
   }
-  for (const std::string& name : empty) out += "skipped\t" + name + "\tno DOS program in it\n";
+  for (const std::string& name : empty) out += "skipped\t" + printable_text(name) + "\tno DOS program in it\n";
 
   if (!import->dry_run && !icons.empty()) {
     int first = 0;

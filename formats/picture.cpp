@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
+
+#include "platform/host_file.h"
 
 const Rgba EGA_PALETTE[16] = {
     {0x00, 0x00, 0x00, 255},  // 0 black
@@ -48,19 +51,36 @@ bool finish_png_read(png_image* image, Picture* picture, std::string* error) {
 }  // namespace
 
 bool read_png(const std::string& file, Picture* picture, std::string* error) {
+  FILE* in = host_open_regular(file, PNG_MAX_FILE_BYTES);
+  if (in == nullptr) {
+    int failure = errno;
+    *error = file + ": " +
+             (failure == EINVAL  ? "not a regular file"
+              : failure == EFBIG ? "over the " + std::to_string(PNG_MAX_FILE_BYTES >> 20) + " MB a picture may have"
+                                 : std::string(strerror(failure)));
+    return false;
+  }
   png_image image;
   memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  std::string why;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+  if (!png_image_begin_read_from_stdio(&image, in)) {
     *error = file + ": " + image.message;
+    fclose(in);
     return false;
   }
-  if (!finish_png_read(&image, picture, &why)) {
-    *error = file + ": " + why;
+  // The size the header claims is refused before any memory is taken for it.
+  if (image.width > png_uint_32(PNG_MAX_SIDE) || image.height > png_uint_32(PNG_MAX_SIDE)) {
+    *error = file + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels, over the " +
+             std::to_string(PNG_MAX_SIDE) + " x " + std::to_string(PNG_MAX_SIDE) + " a picture may have";
+    png_image_free(&image);
+    fclose(in);
     return false;
   }
-  return true;
+  std::string why;
+  bool read = finish_png_read(&image, picture, &why);
+  if (!read) *error = file + ": " + why;
+  fclose(in);
+  return read;
 }
 
 bool read_png_bytes(const uint8_t* data, size_t size, int side_max, Picture* picture, std::string* error) {

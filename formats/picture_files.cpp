@@ -4,10 +4,11 @@
 #include "formats/picture_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "formats/icon_records.h"
+#include "platform/host_file.h"
 
 namespace {
 
@@ -127,12 +128,9 @@ bool decode_ico(const std::vector<uint8_t>& bytes, Picture* picture, std::string
 }
 
 bool read_picture_file(const std::string& file, Picture* picture, std::string* error) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-  std::vector<uint8_t> bytes(size > 0 && size <= std::streamoff(FILE_MAX_BYTES) ? size_t(size) : 0);
-  if (size < 0 || size > std::streamoff(FILE_MAX_BYTES) || !in.seekg(0) ||
-      !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-    *error = file + ": cannot be read";
+  std::vector<uint8_t> bytes;
+  if (host_read_file(file, &bytes, long(FILE_MAX_BYTES)) != 0) {
+    *error = file + ": " + (errno == EINVAL ? "not a regular file" : std::string(std::strerror(errno)));
     return false;
   }
   std::string why;

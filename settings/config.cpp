@@ -94,6 +94,12 @@ bool check_aspect(const char* value, std::string* why) {
   return false;
 }
 
+bool check_hangul_layout(const char* value, std::string* why) {
+  if (one_of(value, {"2", "3-390", "3-final", "3-noshift"})) return true;
+  *why = "not a Hangul keyboard: 2, 3-390, 3-final or 3-noshift";
+  return false;
+}
+
 bool check_host(const char* value, std::string* why) {
   if (one_of(value, {"window", "script"})) return true;
   *why = "not a host: window or script";
@@ -131,6 +137,8 @@ const std::vector<Setting> SETTINGS = {
     {"MIBO_MOUSE", "mouse", "driver or none", "driver", "whether the PC has a mouse driver", check_mouse},
     {"MIBO_INITIAL_JUMP", "initial_jump", "on or off", "on",
      "whether a letter on the desktop selects the next item whose title begins with it", check_flag},
+    {"MIBO_HANGUL_LAYOUT", "hangul_layout", "2, 3-390, 3-final or 3-noshift", "2",
+     "the Hangul keyboard of every text field: two-set, or three-set 390, final or no-shift", check_hangul_layout},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
      check_far_heap},
     {"MIBO_COM1", "com1", "a device such as /dev/ttyUSB0", "nothing attached",

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "commands/icon_theme.h"
+#include "formats/phone_image.h"
 #include "formats/whf_file.h"
 #include "platform/file_lock.h"
 #include "tests/menu/menu_run.h"
@@ -127,6 +128,49 @@ TEST_F(TextCommands, AddRemoveAndMoveAsTheMenuDoes) {
   EXPECT_EQ(read_bytes(file("mibo.def")), kept);
 }
 
+TEST_F(TextCommands, BytesPastTheRecordsStayThroughEveryEdit) {
+  write_package(2);
+  std::vector<uint8_t> after(100), options_after(72);
+  for (size_t i = 0; i < after.size(); i++) after[i] = uint8_t(i * 3 + 1);
+  for (size_t i = 0; i < options_after.size(); i++) options_after[i] = uint8_t(0xF0 - i);
+  auto append = [](const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> whole = read_bytes(path);
+    whole.insert(whole.end(), bytes.begin(), bytes.end());
+    write_bytes(path, whole.data(), whole.size());
+  };
+  append(file("mibo.def"), after);
+  append(file("mibooptn.dat"), options_after);
+  std::vector<uint8_t> def = read_bytes(file("mibo.def")), options = read_bytes(file("mibooptn.dat"));
+  ASSERT_EQ(menu_tool("export " + text_file("menu.txt")).status, 0);
+  ASSERT_EQ(menu_tool("import " + text_file("menu.txt")).status, 0);
+  EXPECT_EQ(read_bytes(file("mibo.def")), def);
+  EXPECT_EQ(read_bytes(file("mibooptn.dat")), options);
+  for (const char* edit : {"add --title x --workdir c: --program x", "move 3 1", "remove 1"}) {
+    ASSERT_EQ(menu_tool(edit).status, 0) << edit;
+    std::vector<uint8_t> now = read_bytes(file("mibo.def"));
+    ASSERT_EQ(now.size(), def.size()) << edit;
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), now.end() - long(after.size()))) << edit;
+  }
+  EXPECT_EQ(read_bytes(file("mibooptn.dat")), options);
+}
+
+TEST_F(TextCommands, ControlBytesOfAFileReachNoTerminal) {
+  write_back_picture();
+  write_icon_library(3);
+  MenuItem red = program_item("\x1b[31mred", 1);
+  std::strcpy(red.program, "x\x07\x7f");
+  write_menu_def({red});
+  EXPECT_EQ(menu_tool("list").out, "1\t\\x{1B}[31mred\tc:\\\tx\\x{07}\\x{7F}\ticon 1\n");
+  PhoneEntry entry{};
+  std::strcpy(entry.name, "\x1b]0;t\x07");
+  std::strcpy(entry.number, "1\r2");
+  PhoneBookImage book;
+  book.entries = {entry};
+  std::vector<uint8_t> bytes = phone_image_bytes(book);
+  write_bytes(file("mibophon.dat"), bytes.data(), bytes.size());
+  EXPECT_EQ(phone_tool("list").out, "1\t\\x{1B}]0;t\\x{07}\t1\\x{0D}2\n");
+}
+
 TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKilled) {
   write_package(2);
   std::vector<uint8_t> before = read_bytes(file("mibo.def"));
@@ -146,7 +190,10 @@ TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKil
   close(ready[0]);
   close(ready[1]);
   ASSERT_EQ(taken, 'y');
-  for (const char* args : {"remove 1", "move 1 2", "add --title a --workdir b --program c", "import /dev/null"}) {
+  write_text("empty.txt", "");
+  for (const std::string& args :
+       {std::string("remove 1"), std::string("move 1 2"), std::string("add --title a --workdir b --program c"),
+        "import " + text_file("empty.txt")}) {
     RunResult r = menu_tool(args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_NE(r.err.find("a Menu program is running on " + drive().string()), std::string::npos) << r.err;

@@ -62,7 +62,7 @@ MenuText fresh_menu() {
 void expect_round_trip(const MenuText& menu) {
   std::string text = export_menu_text(menu);
   MenuText back;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_menu_text(text, &back, &problems)) << (problems.empty() ? "" : problems[0]) << "\n" << text;
   EXPECT_EQ(0, memcmp(&back.image, &menu.image, sizeof menu.image)) << text;
   EXPECT_EQ(back.has_options, menu.has_options);
@@ -163,8 +163,8 @@ TEST(MenuText, BytesTheMenuKeepsButDoesNotShowRoundTrip) {
   item = record("메모", -2, "C:\\ \\x{41}", " edit ");
   item.title[5] = 'x';  // stale bytes after the NUL
   item.program[39] = char(0xFF);
-  item.title[2] = char(0xD9);  // a byte pair with no character, then a control byte
-  item.title[3] = 0x01;
+  item.title[2] = char(0xD9);  // a byte pair with no character (a blank cannot end one)
+  item.title[3] = 0x20;
   MenuItem& group = menu.image.table[1];
   group = record("묶음", 3, "", "");
   group.is_group = 1;
@@ -205,10 +205,12 @@ TEST(MenuText, EachBadLineIsOneMessageAndNothingIsTaken) {
       {"title = x\n", "1: \"title\" comes before any [section]"},
       {"[item 1]\njunk\n", "2: expected \"key = value\" or [section]"},
       {"[colours]\n", "1: [colours] is no section of a menu"},
+      {"[item 1]\ntitle = a\\x{1B}b\n", "2: title \"a\\x{1B}b\": holds the control byte 0x1B, which no text may hold"},
+      {"[item 1]\nprogram = x\x7f\n", "2: program \"x\x7f\": holds the control byte 0x7F, which no text may hold"},
   };
   for (const Case& c : cases) {
     MenuText menu;
-    std::vector<std::string> problems;
+    ProblemList problems;
     EXPECT_FALSE(import_menu_text(c.text, &menu, &problems)) << c.text;
     ASSERT_EQ(problems.size(), 1u) << c.text << (problems.empty() ? "" : problems[0]);
     EXPECT_EQ(problems[0], c.message);
@@ -222,7 +224,7 @@ TEST(MenuText, AnEditedTextMakesTheMenuItSays) {
       "[item 1.2]\ntitle=계산기\nprogram=calc\n"
       "[item 2]\n  title = 끝  \n";
   MenuText menu;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_menu_text(text, &menu, &problems)) << problems[0];
   EXPECT_EQ(menu.image.header.item_count, 2);
   EXPECT_FALSE(menu.has_options);
@@ -235,7 +237,7 @@ TEST(MenuText, AnEditedTextMakesTheMenuItSays) {
 
 TEST(MenuText, AnEmptyReservedValueLeavesTheBytesZero) {
   MenuText menu;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_menu_text("[options]\nreserved =\n", &menu, &problems)) << problems[0];
   EXPECT_TRUE(menu.has_options);
   for (uint8_t byte : menu.options.reserved) EXPECT_EQ(byte, 0);
@@ -271,7 +273,7 @@ TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
   for (const PhoneBookImage& b : {PhoneBookImage{}, book}) {
     std::string text = export_phone_text(b);
     PhoneBookImage back;
-    std::vector<std::string> problems;
+    ProblemList problems;
     ASSERT_TRUE(import_phone_text(text, &back, &problems)) << problems[0] << text;
     EXPECT_EQ(0, memcmp(&back.header, &b.header, sizeof b.header)) << text;
     ASSERT_EQ(back.entries.size(), b.entries.size());
@@ -282,9 +284,45 @@ TEST(PhoneText, EveryByteOfTheBookRoundTrips) {
   EXPECT_NE(export_phone_text(book).find("port = COM4"), std::string::npos);
 }
 
+// A carriage return in a number would end the modem's dial command and start
+// one of the text's; an ESC in a name would steer the terminal that lists it.
+TEST(PhoneText, NoDoorTakesAControlByteOrANumberAModemWouldNotDial) {
+  const char* const cr_number = "1\rATS0=1\rAT";
+  struct Case {
+    const char* door;
+    std::string text;
+  } cases[] = {
+      {"book text", "[entry 1]\nname = a\nnumber = 1\\x{0D}ATS0=1\\x{0D}AT\n"},
+      {"book text name", "[entry 1]\nname = \\x{1B}[31mred\nnumber = 1\n"},
+      {"vcard", "BEGIN:VCARD\nFN:a\nTEL:" + std::string(cr_number) + "\nEND:VCARD\n"},
+      {"vcard name", "BEGIN:VCARD\nFN:\x1b[31mred\nTEL:1\nEND:VCARD\n"},
+      {"vcard command", "BEGIN:VCARD\nFN:a\nTEL:1@ATH\nEND:VCARD\n"},
+      {"csv", "name,number\na,\"" + std::string(cr_number) + "\"\n"},
+      {"csv name", "name,number\n\"\x1b[31mred\",1\n"},
+      {"csv setting", "name,number\na,1S0=1\n"},
+  };
+  for (const Case& c : cases) {
+    ProblemList problems;
+    std::vector<PhoneEntry> entries;
+    PhoneBookImage book;
+    bool taken = std::string(c.door).rfind("book", 0) == 0    ? import_phone_text(c.text, &book, &problems)
+                 : std::string(c.door).rfind("vcard", 0) == 0 ? import_vcard(c.text, &entries, &problems)
+                                                              : import_csv(c.text, &entries, &problems);
+    EXPECT_FALSE(taken) << c.door;
+    EXPECT_TRUE(entries.empty()) << c.door;
+    EXPECT_EQ(problems.size(), 1u) << c.door;
+  }
+  PhoneEntry entry;
+  std::string problem;
+  EXPECT_FALSE(make_phone_entry("a", cr_number, &entry, &problem));
+  EXPECT_EQ(problem,
+            "number \"1\rATS0=1\rAT\" may hold only digits, letters, * # , + - ( ) and blanks, what a modem dials");
+  EXPECT_TRUE(make_phone_entry("꽃집", "+82 (2) 55-FLOR,*1#", &entry, &problem)) << problem;
+}
+
 TEST(PhoneText, VCardCardsGiveOneEntryPerNumberNamedWithItsType) {
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_vcard(read_fixture("contacts.vcf"), &entries, &problems)) << problems[0];
   std::vector<std::pair<std::string, std::string>> got;
   for (const PhoneEntry& e : entries) got.emplace_back(johab_to_utf8(e.name), e.number);
@@ -304,7 +342,7 @@ TEST(PhoneText, PhonesVCardTwoOneWithQuotedPrintableAndNoFn) {
       "=EB=8F=99;;;\r\nTEL;CELL;PREF:010-1234-5678\r\nTEL;HOME:02-555-5555\r\nEND:VCARD\r\n"
       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Dawson;Frank;;;\r\nTEL:555-0100\r\nEND:VCARD\r\n";
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_vcard(text, &entries, &problems)) << problems[0];
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(johab_to_utf8(entries[0].name), "홍길동 휴대폰");
@@ -318,18 +356,18 @@ TEST(PhoneText, VCardProblemsNameTheirLines) {
                      "BEGIN:VCARD\nFN:웃음😀\nTEL;TYPE=cell:2\nTEL;TYPE=cell:3\nEND:VCARD\n"
                      "TEL:4\n";
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   EXPECT_FALSE(import_vcard(text, &entries, &problems));
   std::vector<std::string> want = {"36: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds",
                                    "40: name \"웃음😀 휴대폰 1\": '😀' (U+1F600) has no Johab code",
                                    "41: name \"웃음😀 휴대폰 2\": '😀' (U+1F600) has no Johab code",
                                    "43: \"TEL\" outside BEGIN:VCARD ... END:VCARD"};
-  EXPECT_EQ(problems, want);
+  EXPECT_EQ(problems.shown, want);
 }
 
 TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
   std::vector<PhoneEntry> entries;
-  std::vector<std::string> problems;
+  ProblemList problems;
   ASSERT_TRUE(import_csv(read_fixture("contacts.csv"), &entries, &problems)) << problems[0];
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_STREQ(entries[1].name, "Kim, Young");
@@ -345,13 +383,15 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
       {"name,number\na,1,2\n\nb,12345678901234567890\n",
        {"2: expected 2 fields (name,number), found 3",
         "4: number \"12345678901234567890\" is 20 bytes, over the 19 the book holds"}},
-      {"name,number\r\n\"multi\nline\",1\r\n\"open,2\n", {"4: a quoted field has no closing quote"}},
+      {"name,number\r\n\"multi\nline\",1\r\n\"open,2\n",
+       {"2: name \"multi\nline\" holds the control byte 0x0A, which no text may hold",
+        "4: a quoted field has no closing quote"}},
       {"name,number\n丟字,1\n", {"2: name \"丟字\": '丟' (U+4E1F) has no Johab code"}},
   };
   for (const Case& c : cases) {
     problems.clear();
     EXPECT_FALSE(import_csv(c.text, &entries, &problems)) << c.text;
-    EXPECT_EQ(problems, c.messages) << c.text;
+    EXPECT_EQ(problems.shown, c.messages) << c.text;
   }
 }
 

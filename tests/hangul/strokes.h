@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bios.h"
+#include "platform/bios_keys.h"
 
 struct Stroke {
   uint16_t key;
@@ -62,7 +63,14 @@ inline Stroke stroke_of(const std::string& token) {
     t = t.substr(5);
   }
   char c = t[0];
-  const bool shifted = (c >= 'A' && c <= 'Z') || std::strchr("!@#$%^&*()_+", c) != nullptr;
+  bool shifted = (c >= 'A' && c <= 'Z') || std::strchr("!@#$%^&*()_+", c) != nullptr;
+  if (scan_code_of(c) == 0) {
+    // The other symbols (" : < > ? ~ { } | ` \\) as the key table has them.
+    uint8_t scan = 0;
+    if (key_table_from_char(c, &scan, &shifted))
+      return {static_cast<uint16_t>(scan << 8 | static_cast<uint8_t>(c)),
+              static_cast<uint8_t>(flags | (shifted ? BIOS_LEFT_SHIFT : 0))};
+  }
   if (shifted) flags |= BIOS_LEFT_SHIFT;
   if ((flags & BIOS_CAPS_LOCK) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c = static_cast<char>(c ^ 0x20);
   return {static_cast<uint16_t>(scan_code_of(c) << 8 | static_cast<uint8_t>(c)), flags};

@@ -3,10 +3,12 @@
 // member registered, the register limits, activating a group, the delete
 // question and what a deletion removes, the form's group mode on a change, and
 // moving by keyboard and mouse at the top level and inside a group.
+#include <random>
 #include <sstream>
 
 #include "hangul/johab_text.h"
 #include "tests/menu/menu_run.h"
+#include "tests/support/libhangul_oracle.h"
 
 namespace menu_test {
 namespace {
@@ -98,6 +100,48 @@ TEST_F(ItemsTest, AProgramRegisteredWithAHangulTitleIsInTheFileAndAtTheNextStart
   for (int ty = y + 70; ty < y + 86; ++ty)
     for (int tx = x + 40; tx < x + 72; ++tx) white += s.at(tx, ty) == 15;
   EXPECT_GT(white, 20);
+}
+
+// Titles typed on each three-set layout through the real form, seeded key
+// sequences of up to five keys (Backspace and Space among them): every title
+// in mibo.def is the Johab of what libhangul's own keyboard gives.
+TEST_F(ItemsTest, TitlesTypedOnEachThreeSetLayoutAreLibhangulsText) {
+  const std::string keys =
+      "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
+  const struct {
+    const char* layout;
+    const char* keyboard;
+  } layouts[] = {{"3-390", "39"}, {"3-final", "3f"}, {"3-noshift", "3s"}};
+  std::mt19937 random(2029);
+  for (const auto& layout : layouts) {
+    write_menu(letters(1));
+    HangulInputContext* oracle = hangul_ic_new(layout.keyboard);
+    std::string script;
+    std::vector<std::string> expected, rows;
+    while (expected.size() < size_t(MAX_TOP_ITEMS - 1)) {
+      std::string row, title, typed;
+      hangul_ic_reset(oracle);
+      for (int k = 0, n = 1 + int(random() % 5); k < n; ++k) {
+        const unsigned pick = random() % 100;
+        const std::string key = pick < 8 ? "BS" : pick < 12 ? "Space" : std::string(1, keys[random() % keys.size()]);
+        libhangul_oracle::type_key(oracle, key, &title);
+        row += " " + key;
+        typed += "key " + (key == "BS" ? std::string("Backspace") : key) + "\n";
+      }
+      libhangul_oracle::append_ucs_as_johab(hangul_ic_flush(oracle), &title);
+      if (title.empty()) continue;  // the form wants a title
+      expected.push_back(title);
+      rows.push_back(row);
+      script += REGISTER + "key Enter\n" + typed + "key Enter\ntype c:\\\nkey Enter\ntype x\nkey Enter\nkey Enter\n";
+    }
+    hangul_ic_delete(oracle);
+    RunResult r = run("move 320 240\n" + script + QUIT, std::string("MIBO_HANGUL_LAYOUT=") + layout.layout);
+    ASSERT_EQ(r.status, 119) << r.err;
+    std::vector<uint8_t> bytes = def();
+    ASSERT_EQ(count_in(bytes), MAX_TOP_ITEMS);
+    for (size_t k = 0; k < expected.size(); ++k)
+      EXPECT_EQ(std::string(record_in(bytes, int(k) + 2).title), expected[k]) << layout.layout << ":" << rows[k];
+  }
 }
 
 TEST_F(ItemsTest, AGroupAndThenAMemberInsideIt) {
