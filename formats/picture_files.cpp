@@ -29,7 +29,8 @@ bool decode_dib(const std::vector<uint8_t>& bytes, size_t start, size_t pixel_of
     return false;
   }
   size_t header = u32(bytes, start);
-  int32_t width = int32_t(u32(bytes, start + 4)), height = int32_t(u32(bytes, start + 8));
+  // Widened first: the height's sign says the row order, and -2^31 has no negation in 32 bits.
+  int64_t width = int32_t(u32(bytes, start + 4)), height = int32_t(u32(bytes, start + 8));
   uint32_t bits = u16(bytes, start + 14), compression = u32(bytes, start + 16), colours = u32(bytes, start + 32);
   bool top_down = height < 0;
   if (top_down) height = -height;
@@ -51,8 +52,8 @@ bool decode_dib(const std::vector<uint8_t>& bytes, size_t start, size_t pixel_of
     return false;
   }
   bool has_mask = icon && bits < 32 && mask + mask_row_bytes * height <= bytes.size();
-  picture->width = width;
-  picture->height = height;
+  picture->width = int(width);
+  picture->height = int(height);
   picture->pixels.assign(size_t(width) * height, Rgba{0, 0, 0, 255});
   for (int y = 0; y < height; ++y) {
     size_t row = rows + row_bytes * size_t(top_down ? y : height - 1 - y);
