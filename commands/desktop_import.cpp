@@ -46,19 +46,39 @@ std::vector<EntryFile> entry_files(const std::vector<std::string>& paths) {
   return files;
 }
 
-// The first word of a command line (double quotes group) and the rest.
-void split_first_word(const std::string& line, std::string* word, std::string* rest) {
-  word->clear();
-  size_t i = 0;
-  bool quoted = false;
-  for (; i < line.size() && (quoted || line[i] != ' '); i++) {
-    if (line[i] == '"')
+// The words of the terminal setting: blanks separate, double quotes group.
+std::vector<std::string> setting_words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, in_word = false;
+  for (char c : line) {
+    if (c == '"') {
       quoted = !quoted;
-    else
-      word->push_back(line[i]);
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word.push_back(c);
+      in_word = true;
+    }
   }
-  size_t next = line.find_first_not_of(' ', i);
-  *rest = next == std::string::npos ? "" : line.substr(next);
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+// The words after a program as its program line gives them to it: the launch
+// splits at blanks and groups in double quotes, so a word with a blank is
+// quoted. false for a word the line cannot carry (one with a double quote).
+bool program_line_words(const std::vector<std::string>& words, size_t from, std::string* line) {
+  for (size_t i = from; i < words.size(); i++) {
+    const std::string& word = words[i];
+    if (word.find('"') != std::string::npos) return false;
+    bool blank = word.empty() || word.find_first_of(" \t") != std::string::npos;
+    *line += " " + (blank ? "\"" + word + "\"" : word);
+  }
+  return true;
 }
 
 // The host file a command's first word starts: a path as it stands, else the
@@ -101,7 +121,11 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
                                            : "skipped: the entry is for another desktop");
     return false;
   }
-  if (entry.exec.empty()) {
+  if (!entry.exec_problem.empty()) {
+    notice(file.path, "skipped: " + entry.exec_problem);
+    return false;
+  }
+  if (entry.exec_words.empty()) {
     notice(file.path, "skipped: the entry has no Exec");
     return false;
   }
@@ -113,20 +137,35 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
     title = cut;
   }
 
-  // The program: its file on the drive map, run in the terminal when it asks for one.
-  std::string word, rest, command = entry.terminal ? import.terminal + " " + entry.exec : entry.exec;
-  split_first_word(command, &word, &rest);
+  // The program: its file on the drive map. One that asks for a terminal is
+  // checked the same way and handed to the terminal as words of its own
+  // after the terminal's, never as one text a shell would read.
+  const std::string& word = entry.exec_words[0];
   std::string host = find_program(word), dos_program;
   if (host.empty()) {
     notice(file.path, "skipped: the program " + word + " is not installed");
     return false;
   }
+  std::vector<std::string> words = entry.exec_words;
+  if (entry.terminal) {
+    std::vector<std::string> terminal = setting_words(import.terminal);
+    host = terminal.empty() ? "" : find_program(terminal[0]);
+    if (host.empty()) {
+      notice(file.path, "skipped: the terminal " + import.terminal + " is not installed");
+      return false;
+    }
+    words.insert(words.begin(), terminal.begin(), terminal.end());
+  }
   if (!dos_name_of_host_path(host, &dos_program)) {
     notice(file.path, "skipped: " + host + " lies on no drive of the PC");
     return false;
   }
-  if (!record_text(file.path, "program line", rest.empty() ? dos_program : dos_program + " " + rest, &program))
+  std::string line = dos_program;
+  if (!program_line_words(words, 1, &line)) {
+    notice(file.path, "skipped: Exec has a word with a double quote, which a program line cannot pass");
     return false;
+  }
+  if (!record_text(file.path, "program line", line, &program)) return false;
 
   // The working directory: Path, else the program's own folder.
   std::string folder = !entry.path.empty() ? entry.path : fs::path(host).parent_path().string();

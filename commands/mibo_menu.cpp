@@ -481,6 +481,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& rest = line.rest;
   Menu menu;
   menu.folder = menu_folder(line.folder);
+  if (menu.folder.empty()) return STATUS_PROBLEM;
   if (!load_menu(&menu)) return STATUS_PROBLEM;
   if (command == "list") return rest.empty() ? command_list(menu) : usage("list takes no arguments");
   if (command == "add") return command_add(&menu, rest);

@@ -277,7 +277,8 @@ bool open_mode_only_reads(const char* mode) { return mode[0] == 'r' && std::strc
 
 // Splits a command tail the way the C run-time splits it into argv: blanks
 // and tabs separate words, runs of them give no empty words, double quotes
-// group blanks into a word and are removed ("" alone is an empty word).
+// group blanks into a word and are removed ("" alone is an empty word); a
+// quote left open ends at the last word, without the blanks after it.
 std::vector<std::string> split_command_tail(const std::string& tail) {
   std::vector<std::string> words;
   std::string word;
@@ -296,6 +297,10 @@ std::vector<std::string> split_command_tail(const std::string& tail) {
       in_word = true;
     }
   }
+  // A quote left open groups to the end of the line, but not the blank the
+  // launch ends every command line with: that blank was never the user's.
+  if (quoted)
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
   if (in_word) words.push_back(word);
   return words;
 }
@@ -601,7 +606,7 @@ static int start_in_current_folder(const char* file, std::vector<std::string>& w
   return -1;
 }
 
-int dos_exec_overlay(const char* program, char* const argv[]) {
+int dos_exec_overlay(const char* program, char* const argv[], const char* emulator) {
   std::string host;
   if (!resolve_host(program, ExecutableAlias::yes, &host)) return -1;
   struct stat info;
@@ -609,7 +614,7 @@ int dos_exec_overlay(const char* program, char* const argv[]) {
 
   std::vector<std::string> words;
   bool through_runner = !is_host_executable(host);
-  const char* runner = setting_text("MIBO_DOS_RUNNER");
+  const char* runner = emulator;
   if (through_runner) {
     if (runner == nullptr || runner[0] == 0) return -1;  // a DOS program and nothing to run it
     words.push_back(runner);

@@ -158,5 +158,22 @@ TEST_F(HostileInput, EachEndsWithItsMessageInLittleMemory) {
   }
 }
 
+// Without a home folder there is no PC of the user's: the commands say so
+// rather than take /c/mibo, or a PC under the working folder.
+TEST_F(HostileInput, WithoutAFullHomeFolderTheCommandsAskForTheMenuFolder) {
+  for (const char* home : {"-u HOME", "HOME=relative"}) {
+    for (const char* program : {MIBO_MENU, MIBO_PHONE}) {
+      RunResult r = run_shell("cd '" + root_.string() + "' && env -u XDG_DATA_HOME -u MIBO_DRIVES " + home +
+                              " MIBO_CONFIG=/none '" + program + "' list");
+      EXPECT_EQ(r.status, 1) << home << " " << program;
+      EXPECT_NE(r.err.find("no home folder (HOME is unset or no full path) and no XDG_DATA_HOME to find the menu in; "
+                           "give --menu-dir FOLDER"),
+                std::string::npos)
+          << r.err;
+      EXPECT_FALSE(fs::exists(root_ / "relative"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace menu_test

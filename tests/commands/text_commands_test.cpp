@@ -334,6 +334,35 @@ TEST_F(TextCommands, DesktopEntriesTakeWhatFitsAndSayWhatTheyLeftOut) {
       << listed.out;
 }
 
+// A terminal's program is checked as any program is and reaches the terminal
+// as words of its own; no shell reads Exec.
+TEST_F(TextCommands, DesktopEntriesForATerminalAreWordsNeverAShellLine) {
+  write_icon_library(3);
+  write_programs(0);
+  fs::path folder = root_ / "applications";
+  fs::create_directory(folder);
+  auto entry = [&](const std::string& name, const std::string& keys) {
+    std::ofstream(folder / (name + ".desktop")) << "[Desktop Entry]\nType=Application\n" << keys;
+  };
+  entry("a-redirect", "Name=Id\nExec=\"id>q\"\nTerminal=true\n");
+  entry("b-words", "Name=Words\nExec=sh -c \"echo a b\"\nTerminal=true\n");
+  entry("c-escape", "Name=\x1b[2J\nExec=/bin/true\n");
+  entry("d-newline", "Name=Nl\nExec=/bin/true a\\nb\n");
+  RunResult r = menu_tool("import-desktop " + folder.string(), "MIBO_TERMINAL='xterm -e' PATH=/usr/bin:/bin");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "added 1 item\n");
+  std::string f = folder.string() + "/";
+  EXPECT_EQ(r.err, "mibo-menu: " + f + "a-redirect.desktop: skipped: the program id>q is not installed\n" +
+                       "mibo-menu: " + f +
+                       "c-escape.desktop: skipped: the title \"\\x{1B}[2J\": holds the control byte 0x1B, which no "
+                       "text may hold\n" +
+                       "mibo-menu: " + f +
+                       "d-newline.desktop: skipped: the program line \"Z:\\bin\\true a\\x{0A}b\": holds the control "
+                       "byte 0x0A, which no text may hold\n");
+  EXPECT_EQ(menu_tool("list").out, "1\tWords\tZ:\\usr\\bin\tZ:\\usr\\bin\\xterm -e sh -c \"echo a b\"\ticon 0\n");
+  EXPECT_FALSE(fs::exists(drive() / "q"));
+}
+
 TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   RunResult vcard = phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf");
   ASSERT_EQ(vcard.status, 0) << vcard.err;

@@ -403,7 +403,8 @@ TEST(DesktopEntry, KeysTheLauncherNeeds) {
                           "[Desktop Action New]\nName=New window\nExec=other\n",
                           &entry));
   EXPECT_EQ(entry.name, "글 편집기");
-  EXPECT_EQ(entry.exec, "edit --new -x %d");
+  EXPECT_EQ(entry.exec_words,
+            (std::vector<std::string>{"edit", "--new", "-x", "%d", "--icon", "accessories-text-editor"}));
   EXPECT_TRUE(entry.terminal);
   EXPECT_EQ(entry.icon, "accessories-text-editor");
   EXPECT_FALSE(parse_desktop_entry("[Other]\nName=x\n", &entry));
@@ -424,4 +425,34 @@ TEST(DesktopEntry, KeysTheLauncherNeeds) {
     parse_desktop_entry(std::string("[Desktop Entry]\nName=x\nExec=x\n") + c.keys + "\n", &e);
     EXPECT_EQ(shown_on_desktop(e, c.desktops), c.shown) << c.keys << " on " << c.desktops;
   }
+}
+
+// Exec as the Desktop Entry Specification reads it: the string escapes first,
+// then the quoting, then the field codes outside quotes.
+TEST(DesktopEntry, ExecIsUnquotedAndItsFieldCodesExpanded) {
+  struct Case {
+    const char* exec;
+    std::vector<std::string> words;
+    const char* problem;
+  } cases[] = {
+      {R"("x\\"y")", {"x\"y"}, ""},
+      {R"("my prog" "a b" c\sd)", {"my prog", "a b", "c", "d"}, ""},
+      {R"(run "\\$HOME" "a\\\\b" "\\`")", {"run", "$HOME", "a\\b", "`"}, ""},
+      {"view %f %F %u %U --name=%c %i %k 100%%",
+       {"view", "--name=Viewer", "--icon", "eye", "/apps/view.desktop", "100%"},
+       ""},
+      {"sh -c \"id>q\"", {"sh", "-c", "id>q"}, ""},
+      {"\"unclosed", {}, "Exec has a quote that is not closed"},
+      {R"("a\qb")", {}, "Exec has a backslash before no \" ` $ or \\ inside quotes"},
+  };
+  for (const Case& c : cases) {
+    DesktopEntry entry;
+    entry.file = "/apps/view.desktop";
+    parse_desktop_entry(std::string("[Desktop Entry]\nName=Viewer\nIcon=eye\nExec=") + c.exec + "\n", &entry);
+    EXPECT_EQ(entry.exec_words, c.words) << c.exec;
+    EXPECT_EQ(entry.exec_problem, c.problem) << c.exec;
+  }
+  DesktopEntry no_icon;
+  parse_desktop_entry("[Desktop Entry]\nName=x\nExec=x %i\n", &no_icon);
+  EXPECT_EQ(no_icon.exec_words, std::vector<std::string>{"x"});
 }

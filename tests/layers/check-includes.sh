@@ -9,6 +9,7 @@ allowed() {
   case $1 in
     settings) echo "settings" ;;
     platform) echo "platform settings" ;;
+    launch) echo "launch platform settings" ;;
     screen) echo "screen platform settings" ;;
     hangul) echo "hangul screen platform settings" ;;
     widgets) echo "widgets hangul screen platform settings" ;;
@@ -16,7 +17,7 @@ allowed() {
     appcore) echo "appcore formats widgets hangul screen platform settings" ;;
     icons) echo "icons appcore formats widgets hangul screen platform settings" ;;
     dialer) echo "dialer appcore formats widgets hangul screen platform settings" ;;
-    menu) echo "menu icons dialer appcore formats widgets hangul screen platform settings" ;;
+    menu) echo "menu icons dialer appcore launch formats widgets hangul screen platform settings" ;;
     setup) echo "setup loaderpath formats hangul screen platform settings" ;;
     loaderpath) echo "loaderpath formats platform settings" ;;
     pathtool|loader) echo "$1 loaderpath platform settings" ;;

@@ -20,6 +20,7 @@
 #include "screen/graphics.h"
 #include "hangul/johab_text.h"
 #include "widgets/widgets.h"
+#include "launch/dos_start.h"
 #include "menu/launch.h"
 #include "appcore/menu_file.h"
 #include "appcore/menu_state.h"
@@ -317,6 +318,17 @@ TEST_F(StartTest, ABatchFileRunsThroughTheCommandInterpreter) {
 TEST_F(StartTest, WithoutACommandInterpreterTheHostShellRunsTheBatchFile) {
   start("c:\\work", "go.bat 1 two", 42);
   EXPECT_EQ(record(), work_ + "\n[1]\n[two]\n");
+}
+
+// The one setting chooses the runner: any text but dosbox is the emulator a
+// file the host cannot start goes to, with its host path and its options.
+TEST_F(StartTest, ADosProgramGoesToTheEmulatorTheSettingNames) {
+  write_file(drive_.path("work/game.exe"), "MZ");
+  start("c:\\work", "game.exe /x", 77);  // no runner: only host programs start
+  setenv("MIBO_DOS_RUNNER", drive_.path("work/rec").c_str(), 1);
+  start("c:\\work", "game.exe /x", 42);
+  unsetenv("MIBO_DOS_RUNNER");
+  EXPECT_EQ(record(), work_ + "\n[" + work_ + "/game.exe]\n[/x]\n");
 }
 
 TEST_F(StartTest, AStartThatCannotTakePlaceReturns) {

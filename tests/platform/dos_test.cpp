@@ -313,21 +313,19 @@ class DosExec : public DosTree {
                "for a in \"$@\"; do printf '<%s>\\n' \"$a\" >> \"$MARKER_OUT\"; done\n",
                true);
     setenv("MARKER_OUT", marker_out.c_str(), 1);
-    unsetenv("MIBO_DOS_RUNNER");
   }
   void TearDown() override {
     stop_mark_path.clear();
     unsetenv("MARKER_OUT");
-    unsetenv("MIBO_DOS_RUNNER");
     DosTree::TearDown();
   }
   // The exit status of the forked child; 99 when dos_exec_overlay returned.
-  int run(const char* program, std::vector<const char*> arguments) {
+  int run(const char* program, std::vector<const char*> arguments, const char* emulator = nullptr) {
     arguments.push_back(nullptr);
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
-      dos_exec_overlay(program, const_cast<char* const*>(arguments.data()));
+      dos_exec_overlay(program, const_cast<char* const*>(arguments.data()), emulator);
       _exit(99);
     }
     int status = 0;
@@ -346,6 +344,8 @@ TEST_F(DosExec, ReplacesTheProcessWithTheTailSplitIntoWords) {
       {{"marker.exe", "a   ", "b", "\"two", "words\"", ""}, "<a>\n<b>\n<two words>\n"},
       {{"marker.exe", ""}, ""},
       {{"marker.exe", "\"\"", "x\"y z\"", ""}, "<>\n<xy z>\n"},
+      // A quote left open runs to the end of the line, without the blank that ends every launch.
+      {{"marker.exe", "a", "\"b", "c", ""}, "<a>\n<b c>\n"},
   };
   ASSERT_EQ(dos_chdir("c:\\mibo\\sub"), 0);
   for (const Case& c : cases) {
@@ -362,8 +362,8 @@ TEST_F(DosExec, DosProgramsGoToTheRunner) {
   // setup.exe is no host program: without a runner the start fails in place.
   EXPECT_EQ(run("d:\\apps\\setup.exe", {"setup.exe", "/q", ""}), 99);
   EXPECT_FALSE(fs::exists(marker_out));
-  setenv("MIBO_DOS_RUNNER", (base / "c" / "bin" / "marker").c_str(), 1);
-  ASSERT_EQ(run("d:\\apps\\setup.exe", {"setup.exe", "/q", ""}), 0);
+  const std::string emulator = (base / "c" / "bin" / "marker").string();
+  ASSERT_EQ(run("d:\\apps\\setup.exe", {"setup.exe", "/q", ""}, emulator.c_str()), 0);
   EXPECT_EQ(read_file(marker_out),
             (base / "c" / "Mibo").string() + "\n<" + (base / "d" / "Apps" / "setup.exe").string() + ">\n</q>\n");
 }

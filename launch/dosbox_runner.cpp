@@ -3,7 +3,7 @@
 // of a settings file made in memory for this one start (no text of the
 // user's ever passes through a shell or DOSBox's own command line), and
 // starts DOSBox with the user's settings before it. No global state.
-#include "platform/dosbox_runner.h"
+#include "launch/dosbox_runner.h"
 
 #include <errno.h>
 #include <sys/mman.h>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* RUNNER_WORD = "dosbox";
+constexpr const char* DOSBOX_PROGRAM = "dosbox";        // looked up on PATH without dosbox_path
 constexpr const char* FOLDER_SETTINGS = "dosbox.conf";  // in the item's working directory
 constexpr int DRIVES = 26;
 constexpr int DOSBOX_OWN_DRIVE = 'Z' - 'A';
@@ -60,7 +60,7 @@ std::string absolute(const std::string& path) {
 // else dosbox on PATH. false with *problem naming the package.
 bool find_dosbox(std::string* dosbox, std::string* problem) {
   const char* given = setting("MIBO_DOSBOX_PATH");
-  std::string name = given != nullptr ? given : RUNNER_WORD;
+  std::string name = given != nullptr ? given : DOSBOX_PROGRAM;
   std::string found;
   if (name.find('/') != std::string::npos) {
     if (is_regular_file(name) && access(name.c_str(), X_OK) == 0) found = absolute(name);
@@ -264,11 +264,6 @@ void report(const char* program, const std::string& problem) {
 }
 
 }  // namespace
-
-bool dosbox_runner_selected() {
-  const char* runner = setting("MIBO_DOS_RUNNER");
-  return runner != nullptr && std::strcmp(runner, RUNNER_WORD) == 0;
-}
 
 bool dosbox_takes(const char* program) {
   std::string full_name, host;

@@ -14,8 +14,9 @@
 #include <fstream>
 #include <string>
 
+#include "launch/dos_start.h"
+#include "launch/dosbox_runner.h"
 #include "platform/dos.h"
-#include "platform/dosbox_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -221,7 +222,7 @@ TEST_F(DosboxPlan, OnlyTheWordDosboxSelectsTheRunnerAndHostProgramsStayOnTheHost
   for (auto [value, selected] :
        {std::pair{"dosbox", true}, {"/usr/bin/dosbox", false}, {"DOSBOX", false}, {"", false}}) {
     setenv("MIBO_DOS_RUNNER", value, 1);
-    EXPECT_EQ(dosbox_runner_selected(), selected) << value;
+    EXPECT_EQ(dos_runner(nullptr) == DosRunner::dosbox, selected) << value;
   }
   unsetenv("MIBO_DOS_RUNNER");
   std::ofstream(root_ / "d/GAMES/TEST/tool") << "#!/bin/sh\n";

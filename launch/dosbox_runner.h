@@ -1,6 +1,6 @@
-// DOSBox as the runner of DOS programs and batch files, selected by the bare
-// word dosbox as the DOS runner (MIBO_DOS_RUNNER=dosbox). DOSBox is started
-// in place of the caller so that inside it every drive of the drive map but
+// DOSBox as the runner of DOS programs and batch files, chosen by the bare
+// word dosbox as the DOS runner (dos_start.h). DOSBox is started in place of
+// the caller so that inside it every drive of the drive map but
 // Z: (DOSBox's own) is mounted under its letter, A: and B: as floppy drives,
 // the current drive and directory are the caller's, the program runs with
 // its command tail and DOSBox ends when it ends. No global state.
@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosbox_view.h"
+#include "launch/dosbox_view.h"
 
 // The Debian package that brings DOSBox, named when it is missing.
 constexpr const char* DOSBOX_PACKAGE = "dosbox";
 
-// true when the DOS runner is the bare word dosbox.
-bool dosbox_runner_selected();
 // true when program (a DOS name from the current directory; one without an
 // extension also as NAME.COM, NAME.EXE) is a file the host cannot start
 // itself, so the DOSBox runner starts it.

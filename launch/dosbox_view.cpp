@@ -4,7 +4,7 @@
 // lands in its own folder), and the discs linked under plain names for
 // imgmount. Views of ended starts are taken away at the next start.
 // No global state.
-#include "platform/dosbox_view.h"
+#include "launch/dosbox_view.h"
 
 #include <dirent.h>
 #include <signal.h>
