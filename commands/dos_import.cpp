@@ -216,7 +216,7 @@ int import_dos_games(DosImport* import) {
 
   if (!import->dry_run && !icons.empty()) {
     int first = 0;
-    if (!append_to_icon_library(import->icon_library, icons, &first, &error)) {
+    if (!icon_library_appended(import->icon_library, icons, &import->icon_bytes, &first, &error)) {
       complain(error + "; nothing was added");
       return -1;
     }

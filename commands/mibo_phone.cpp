@@ -91,8 +91,6 @@ int command_add(Book* book, const std::vector<std::string>& args) {
   std::string problem;
   if (!make_phone_entry(args[0], args[1], &entry, &problem)) return complain(problem);
   if (!room_for(*book, 1)) return STATUS_PROBLEM;
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
   book->image.entries.push_back(entry);
   return save_book(book) ? STATUS_OK : STATUS_PROBLEM;
 }
@@ -103,8 +101,6 @@ int command_remove(Book* book, const std::vector<std::string>& args) {
   if (!parse_number(args[0], 1, PHONE_MAX_ENTRIES, &n) || size_t(n) > book->image.entries.size())
     return complain("there is no entry " + args[0] + " (the book has " + std::to_string(book->image.entries.size()) +
                     " entries)");
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
   book->image.entries.erase(book->image.entries.begin() + (n - 1));
   if (!save_book(book)) return STATUS_PROBLEM;
   printf("removed %ld\n", n);
@@ -155,8 +151,6 @@ int command_import(Book* book, const std::vector<std::string>& args) {
                                 : import_csv(text, &added, &problems);
   if (!good) return complain_all(file, problems);
   if (format != "txt" && !room_for(*book, added.size())) return STATUS_PROBLEM;
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
   if (format == "txt") {
     book->image = replaced;
   } else {
@@ -181,14 +175,16 @@ int main(int argc, char** argv) {
   book.folder = menu_folder(line.folder);
   if (book.folder.empty()) return STATUS_PROBLEM;
   book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(book.folder, ignored))
-    return complain(book.folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+  if (!menu_folder_exists(book.folder)) return STATUS_PROBLEM;
+  // Held from the first read to the last write, so that no edit is lost.
+  int lock = -1;
+  if (!lock_menu_folder(book.folder, command != "list" && command != "export", &lock)) return STATUS_PROBLEM;
   std::string error;
   if (!read_phone_image(book.file, &book.image, &error)) return complain(data_file_problem(book.file, errno));
-  if (command == "list") return rest.empty() ? command_list(book) : usage("list takes no arguments");
-  if (command == "add") return command_add(&book, rest);
-  if (command == "remove") return command_remove(&book, rest);
-  if (command == "export") return command_export(book, rest);
-  return command_import(&book, rest);
+  if (command == "list")
+    return status_after_output(rest.empty() ? command_list(book) : usage("list takes no arguments"));
+  if (command == "add") return status_after_output(command_add(&book, rest));
+  if (command == "remove") return status_after_output(command_remove(&book, rest));
+  if (command == "export") return status_after_output(command_export(book, rest));
+  return status_after_output(command_import(&book, rest));
 }

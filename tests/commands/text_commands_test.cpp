@@ -181,7 +181,7 @@ TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKil
   pid_t holder = fork();
   if (holder == 0) {
     int descriptor = -1;
-    char taken = take_file_lock(file("mibo.lck").c_str(), &descriptor) == FileLock::taken ? 'y' : 'n';
+    char taken = take_file_lock(file("mibo.lck").c_str(), &descriptor, true) == FileLock::taken ? 'y' : 'n';
     if (write(ready[1], &taken, 1) != 1) _exit(1);
     for (;;) pause();
   }
