@@ -93,7 +93,6 @@ bool something_at(const std::string& path) {
 }
 
 bool load_menu(Menu* menu) {
-  std::error_code ignored;
   std::string error;
   std::string def = in_folder(*menu, MENU_FILE_NAME), options = in_folder(*menu, OPTIONS_FILE_NAME);
   // A data file the Menu program would refuse (a FIFO, a device, a folder, a
