@@ -121,6 +121,15 @@ bool check_device(const char* value, std::string* why) {
 
 bool check_drive_map(const char* value, std::string* why);
 
+// A drive letter for a CD: C: to Y:, Z: being DOSBox's own.
+bool check_cd_drive(const char* value, std::string* why) {
+  char letter = char(value[0] & ~0x20);
+  bool colon = value[1] == ':' && value[2] == 0;
+  if (letter >= 'C' && letter <= 'Y' && (value[1] == 0 || colon)) return true;
+  *why = "not a drive letter from C to Y";
+  return false;
+}
+
 // Digits only, from min to max of them.
 bool digits_of(const char* value, size_t min, size_t max) {
   size_t length = std::strlen(value);
@@ -219,6 +228,8 @@ const std::vector<Setting> SETTINGS = {
      nullptr},
     {"MIBO_DOSBOX_CONF_PER_FOLDER", "dosbox_conf_per_folder", "on or off", "off",
      "also the dosbox.conf in a DOS program's working directory", check_flag},
+    {"MIBO_CD_DRIVE", "cd_drive", "a letter from C to Y", "the first letter from D: the drive map leaves free",
+     "the drive a game's CD image is in, in DOSBox", check_cd_drive},
     {"MIBO_TERMINAL", "terminal", "a command line", "x-terminal-emulator -e",
      "the terminal that runs imported applications marked Terminal=true", nullptr},
     {"MIBO_ICON_THEME", "icon_theme", "an icon theme's name", "hicolor alone",
