@@ -107,6 +107,12 @@ bool check_host(const char* value, std::string* why) {
   return false;
 }
 
+bool check_full_path(const char* value, std::string* why) {
+  if (value[0] == '/') return true;
+  *why = "not a full path";
+  return false;
+}
+
 bool check_device(const char* value, std::string* why) {
   if (value[0] == '/') return true;
   *why = "not the full path of a device, such as /dev/ttyS0";
@@ -201,6 +207,8 @@ const std::vector<Setting> SETTINGS = {
      "whether a letter on the desktop selects the next item whose title begins with it", check_flag},
     {"MIBO_HANGUL_LAYOUT", "hangul_layout", "2, 3-390, 3-final or 3-noshift", "2",
      "the Hangul keyboard of every text field: two-set, or three-set 390, final or no-shift", check_hangul_layout},
+    {"MIBO_HANJA_DICTIONARY", "hanja_dictionary", "a file", "/usr/share/libhangul/hanja/hanja.txt",
+     "the Hanja dictionary the Hanja key looks syllables up in (libhangul-data's)", check_full_path},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
      check_far_heap},
     {"MIBO_COM1", "com1", "a device such as /dev/ttyUSB0", "nothing attached",
