@@ -86,10 +86,6 @@ bool something_at(const std::string& path) {
 
 bool load_menu(Menu* menu) {
   std::error_code ignored;
-  if (!std::filesystem::is_directory(menu->folder, ignored)) {
-    complain(menu->folder + ": no such menu folder (install mibo first, or give --menu-dir)");
-    return false;
-  }
   std::string error;
   std::string def = in_folder(*menu, MENU_FILE_NAME), options = in_folder(*menu, OPTIONS_FILE_NAME);
   // A data file the Menu program would refuse (a FIFO, a device, a folder, a
@@ -115,9 +111,11 @@ std::vector<uint8_t> file_bytes(const void* image, size_t size, const std::vecto
   return bytes;
 }
 
-bool save_menu(const Menu& menu) {
+// mibo.def with the edit, and the other files of the same edit put in place before it.
+bool save_menu(const Menu& menu, std::vector<FilePart> before = {}) {
   std::vector<uint8_t> bytes = file_bytes(&menu.text.image, sizeof menu.text.image, menu.def_after);
-  return replace_host_file(in_folder(menu, MENU_FILE_NAME), bytes.data(), bytes.size());
+  before.push_back({in_folder(menu, MENU_FILE_NAME), bytes.data(), bytes.size()});
+  return replace_host_files(menu.folder, before);
 }
 
 // A number N (1-20) or G.M; false when it is neither.
@@ -239,13 +237,12 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   }
   if (!good) return STATUS_PROBLEM;
 
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
+  std::vector<uint8_t> library;
   if (!o.icon_png.empty()) {
     IndexedPicture picture;
     int first = 0;
     if (!png_to_icon(o.icon_png, Dither::pattern, &picture, &error) ||
-        !append_to_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), {picture}, &first, &error))
+        !icon_library_appended(in_folder(*menu, ICON_LIBRARY_NAME), {picture}, &library, &first, &error))
       return complain(error);
     icon = first;
   }
@@ -259,7 +256,9 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
     insert_menu_item(&image, item, 0, count + 1);
     number = std::to_string(count + 1);
   }
-  if (!save_menu(*menu)) return STATUS_PROBLEM;
+  std::vector<FilePart> with;
+  if (!library.empty()) with.push_back({in_folder(*menu, ICON_LIBRARY_NAME), library.data(), library.size()});
+  if (!save_menu(*menu, with)) return STATUS_PROBLEM;
   printf("added %s\n", number.c_str());
   return STATUS_OK;
 }
@@ -292,8 +291,6 @@ int command_remove(Menu* menu, const std::vector<std::string>& args) {
   MenuImage& image = menu->text.image;
   int k = 0, m = 0;
   if (int status = check_number(image, args[0], &k, &m); status >= 0) return status;
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   if (m == 0) {
     int count = menu_image_count(image);
     remove_menu_slot(image.table, image.blocks, k, count);
@@ -322,8 +319,6 @@ int command_move(Menu* menu, const std::vector<std::string>& args) {
     complain("move works at the top level or inside one group: " + args[0] + " and " + args[1] + " are not alike");
     return STATUS_PROBLEM;
   }
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   if (m1 == 0) {
     move_menu_top(image.table, image.blocks, k1, k2);
     follow_reopen(&image, k1, k2);
@@ -347,21 +342,19 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
   MenuText imported;
   ProblemList problems;
   if (!import_menu_text(text, &imported, &problems)) return complain_all(args[0], problems);
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
-  std::string error;
-  std::error_code copy_error;
+  // The previous mibo.def becomes mibo.bak in the same edit as the new menu.
+  std::string previous;
   std::string def = in_folder(*menu, MENU_FILE_NAME);
-  if (menu->def_exists && !std::filesystem::copy_file(def, in_folder(*menu, "mibo.bak"),
-                                                      std::filesystem::copy_options::overwrite_existing, copy_error))
-    return complain(in_folder(*menu, "mibo.bak") + ": " + copy_error.message() + "; nothing was changed");
+  if (menu->def_exists && !read_text_file(def, DATA_FILE_MAX_BYTES, "a menu file", &previous)) return STATUS_PROBLEM;
   // The text holds the records; the bytes past them stay as the files hold them.
   std::vector<uint8_t> def_bytes = file_bytes(&imported.image, sizeof imported.image, menu->def_after);
-  if (!replace_host_file(def, def_bytes.data(), def_bytes.size())) return STATUS_PROBLEM;
   std::vector<uint8_t> options_bytes = file_bytes(&imported.options, sizeof imported.options, menu->options_after);
-  if (imported.has_options &&
-      !replace_host_file(in_folder(*menu, OPTIONS_FILE_NAME), options_bytes.data(), options_bytes.size()))
-    return STATUS_PROBLEM;
+  std::vector<FilePart> parts;
+  if (menu->def_exists) parts.push_back({in_folder(*menu, "mibo.bak"), previous.data(), previous.size()});
+  if (imported.has_options)
+    parts.push_back({in_folder(*menu, OPTIONS_FILE_NAME), options_bytes.data(), options_bytes.size()});
+  parts.push_back({def, def_bytes.data(), def_bytes.size()});
+  if (!replace_host_files(menu->folder, parts)) return STATUS_PROBLEM;
   int items = menu_image_count(imported.image);
   printf("imported %d item%s\n", items, items == 1 ? "" : "s");
   return STATUS_OK;
@@ -369,8 +362,6 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
 
 int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
   if (args.empty()) return usage("import-desktop takes desktop entries or folders of them");
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   DesktopImport import;
   import.image = &menu->text.image;
   import.icon_library = in_folder(*menu, ICON_LIBRARY_NAME);
@@ -382,7 +373,10 @@ int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
   import.desktops = desktops != nullptr ? desktops : "";
   int added = import_desktop_entries(args, &import);
   if (added < 0) return STATUS_PROBLEM;
-  if (added > 0 && !save_menu(*menu)) return STATUS_PROBLEM;
+  std::vector<FilePart> icons;
+  if (!import.icon_bytes.empty())
+    icons.push_back({import.icon_library, import.icon_bytes.data(), import.icon_bytes.size()});
+  if (added > 0 && !save_menu(*menu, icons)) return STATUS_PROBLEM;
   printf("added %d item%s\n", added, added == 1 ? "" : "s");
   // A file that could not be read is a problem, though the others were taken.
   return import.unreadable > 0 ? STATUS_PROBLEM : STATUS_OK;
@@ -401,12 +395,17 @@ int main(int argc, char** argv) {
   Menu menu;
   menu.folder = menu_folder(line.folder);
   if (menu.folder.empty()) return STATUS_PROBLEM;
+  if (!menu_folder_exists(menu.folder)) return STATUS_PROBLEM;
+  // Held from the first read to the last write, so that no edit is lost.
+  int lock = -1;
+  if (!lock_menu_folder(menu.folder, command != "list" && command != "export", &lock)) return STATUS_PROBLEM;
   if (!load_menu(&menu)) return STATUS_PROBLEM;
-  if (command == "list") return rest.empty() ? command_list(menu) : usage("list takes no arguments");
-  if (command == "add") return command_add(&menu, rest);
-  if (command == "remove") return command_remove(&menu, rest);
-  if (command == "move") return command_move(&menu, rest);
-  if (command == "export") return command_export(menu, rest);
-  if (command == "import") return command_import(&menu, rest);
-  return command_import_desktop(&menu, rest);
+  if (command == "list")
+    return status_after_output(rest.empty() ? command_list(menu) : usage("list takes no arguments"));
+  if (command == "add") return status_after_output(command_add(&menu, rest));
+  if (command == "remove") return status_after_output(command_remove(&menu, rest));
+  if (command == "move") return status_after_output(command_move(&menu, rest));
+  if (command == "export") return status_after_output(command_export(menu, rest));
+  if (command == "import") return status_after_output(command_import(&menu, rest));
+  return status_after_output(command_import_desktop(&menu, rest));
 }

@@ -28,9 +28,11 @@ bool read_file(const std::string& file, std::vector<uint8_t>* bytes, std::string
   return false;
 }
 
+// The build's own picture files (png2icon, png2back): made whole or said to fail.
 bool write_file(const std::string& file, const std::vector<uint8_t>& bytes, std::string* error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
   if (!out) *error = file + ": cannot be written";
   return bool(out);
 }
@@ -51,41 +53,48 @@ bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* ico
   return true;
 }
 
-bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error) {
+std::vector<uint8_t> icon_library_bytes(const std::vector<IndexedPicture>& icons) {
   std::vector<uint8_t> bytes(ICON_HEADER_SIZE, 0);
   memcpy(bytes.data(), ICON_HEADER_TEXT, 11);
   bytes[11] = ICON_SIZE;
   bytes[12] = ICON_SIZE;
   for (const IndexedPicture& icon : icons) {
+    std::vector<uint8_t> planes = to_planar(icon);
+    bytes.insert(bytes.end(), planes.begin(), planes.end());
+  }
+  return bytes;
+}
+
+bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error) {
+  for (const IndexedPicture& icon : icons) {
     if (icon.width != ICON_SIZE || icon.height != ICON_SIZE) {
       *error = "icons must be 64 x 64";
       return false;
     }
-    std::vector<uint8_t> planes = to_planar(icon);
-    bytes.insert(bytes.end(), planes.begin(), planes.end());
   }
-  return write_file(file, bytes, error);
+  return write_file(file, icon_library_bytes(icons), error);
 }
 
-bool append_to_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, int* first,
-                            std::string* error) {
-  std::vector<uint8_t> bytes;
-  std::vector<IndexedPicture> none;
+bool icon_library_appended(const std::string& file, const std::vector<IndexedPicture>& icons,
+                           std::vector<uint8_t>* bytes, int* first, std::string* error) {
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing) && !write_icon_library(file, none, error)) return false;
-  if (!read_file(file, &bytes, error)) return false;
-  if (bytes.size() < size_t(ICON_HEADER_SIZE) || bytes[11] != ICON_SIZE || bytes[12] != ICON_SIZE) {
-    *error = file + ": not a library of 64 x 64 icons";
-    return false;
+  if (!std::filesystem::exists(file, missing)) {
+    *bytes = icon_library_bytes({});
+  } else {
+    if (!read_file(file, bytes, error)) return false;
+    if (bytes->size() < size_t(ICON_HEADER_SIZE) || (*bytes)[11] != ICON_SIZE || (*bytes)[12] != ICON_SIZE) {
+      *error = file + ": not a library of 64 x 64 icons";
+      return false;
+    }
   }
   // A partial icon at the end is not one: the new icons take its place.
-  bytes.resize(ICON_HEADER_SIZE + (bytes.size() - ICON_HEADER_SIZE) / ICON_BYTES * ICON_BYTES);
-  *first = int((bytes.size() - ICON_HEADER_SIZE) / ICON_BYTES) + 1;
+  bytes->resize(ICON_HEADER_SIZE + (bytes->size() - ICON_HEADER_SIZE) / ICON_BYTES * ICON_BYTES);
+  *first = int((bytes->size() - ICON_HEADER_SIZE) / ICON_BYTES) + 1;
   for (const IndexedPicture& icon : icons) {
     std::vector<uint8_t> planes = to_planar(icon);
-    bytes.insert(bytes.end(), planes.begin(), planes.end());
+    bytes->insert(bytes->end(), planes.begin(), planes.end());
   }
-  return write_file(file, bytes, error);
+  return true;
 }
 
 bool png_to_icon(const std::string& file, Dither dither, IndexedPicture* icon, std::string* error) {

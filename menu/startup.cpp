@@ -16,12 +16,12 @@
 #include "menu/command_menu.h"
 #include "menu/group_window.h"
 #include "menu/item_grid.h"
+#include "menu/folder_lock.h"
 #include "menu/launch.h"
 #include "menu/main_loop.h"
 #include "appcore/menu_state.h"
 #include "appcore/prompts.h"
 #include "appcore/write_failure.h"
-#include "platform/file_lock.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 
@@ -70,7 +70,7 @@ int menu_start() {
     mouse_event.condition = 0;
 
   if (draw_desktop() != 0) start_failed("read", BACK_PICTURE_NAME);
-  hold_menu_lock();  // the command-line tools write nothing while the menu runs
+  hold_folder_lock();  // the command-line tools write nothing while the menu runs
   if (load_menu_file() != 0) start_failed("open", MENU_FILE_NAME);
   if (open_icon_library() != 0) start_failed("open", ICON_LIBRARY_NAME);
   // Options that cannot be read or written leave the defaults or the file's

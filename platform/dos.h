@@ -52,6 +52,10 @@ const char* dos_error_text(int error);
 int dos_replace_file(const char* name, const void* data, size_t size);
 // The same for a host path (the command-line tools' files).
 int host_replace_file(const std::string& host_path, const void* data, size_t size);
+// Replaces file name whole, as dos_replace_file does, with its old content
+// but size bytes of data at offset (past its end the file grows, the gap
+// zeros): one icon of a library changed without holding the library in memory.
+int dos_replace_file_part(const char* name, long offset, const void* data, size_t size);
 // The whole content of regular file name into bytes, for a writer that
 // replaces it whole later. A file longer than max_bytes is something else in
 // the data file's place (EFBIG). 0, or -1 with errno.

@@ -84,6 +84,8 @@ int start_host(const char* program_name) {
   pc_end_flag = false;
   std::signal(SIGTERM, request_end);
   std::signal(SIGINT, request_end);
+  // The terminal the menu was started in was closed; under nohup it stays ignored.
+  if (std::signal(SIGHUP, request_end) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
   if (host_name == nullptr || strcasecmp(host_name, "window") == 0) {
     if (window_host_start(program_name) != 0) {
       pc_mark_host_end();

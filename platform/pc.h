@@ -49,6 +49,7 @@ uint64_t pc_clock_ms();
 // time 0 is midnight; under the window host it is the local time of day.
 uint64_t pc_time_of_day_ms();
 
-// True once the user closed the window or the process got SIGTERM or SIGINT.
+// True once the user closed the window or the process got SIGTERM, SIGINT or
+// SIGHUP.
 // The program then ends in order, writing its state back as at a normal quit.
 bool pc_end_requested();

@@ -34,7 +34,7 @@ uint64_t script_host_clock_ms();
 // MIBO_HOST_END_MARK, so that the loader does not start the program again.
 void pc_mark_host_end();
 
-// Set by a host (window closed) or by the SIGTERM / SIGINT handler.
+// Set by a host (window closed) or by the SIGTERM / SIGINT / SIGHUP handler.
 extern volatile bool pc_end_flag;
 
 // Writes the screen (without the mouse cursor) as a 640 x 480 RGB PNG.

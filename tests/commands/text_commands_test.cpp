@@ -181,7 +181,7 @@ TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKil
   pid_t holder = fork();
   if (holder == 0) {
     int descriptor = -1;
-    char taken = take_file_lock(file("mibo.lck").c_str(), &descriptor) == FileLock::taken ? 'y' : 'n';
+    char taken = take_file_lock(file("mibo.lck").c_str(), &descriptor, true) == FileLock::taken ? 'y' : 'n';
     if (write(ready[1], &taken, 1) != 1) _exit(1);
     for (;;) pause();
   }
@@ -374,6 +374,11 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
             "7\t홍길동 집\t+82-2-555-5555\n8\t홍길동 휴대폰\t+82-10-1234-5678\n");
   std::vector<uint8_t> book = read_bytes(file("mibophon.dat"));
   ASSERT_EQ(book.size(), 5u + 8 * 42);
+  // A second import of the same contacts adds nothing and writes nothing.
+  RunResult again = phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "added 0 entries, skipped 5 already in the book\n");
+  EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
   EXPECT_EQ(std::vector<uint8_t>(book.begin(), book.begin() + 5), (std::vector<uint8_t>{5, 1, 1, 8, 0}));
 
   // The book's own text round-trips it; a bad row adds nothing.
