@@ -30,12 +30,12 @@ allowed() {
 # tests/FOLDER tests the source folder of its name and may include what that
 # folder may, its own test folder and the helpers every test shares: the
 # support folder, the real Menu program's runner, the Johab literals and the
-# text kit's reset between cases. The folders that run whole programs may
-# include what the Menu program may; the support folder only the PC.
+# text kit's reset between cases. The folders that run whole programs, and
+# the support folder they share, may include what the Menu program may.
 test_allowed() {
   shared="tests/support tests/menu/menu_run.h hangul/johab_text.h widgets/text_kit.h tests/$1"
   case $1 in
-    support) echo "tests/support platform settings" ;;
+    support) echo "tests/support $(allowed menu)" ;;
     crash|soak|window|install|layers) echo "$(allowed menu) $shared" ;;
     *)
       base=$(allowed "$1")

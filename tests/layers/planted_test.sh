@@ -50,7 +50,7 @@ tests/hangul/x.cpp widgets/widgets.h tests/support/screen_picture.h
 tests/widgets/x.cpp appcore/menu_state.h tests/widgets/helper.h
 tests/launch/x.cpp menu/launch.h tests/menu/menu_run.h
 tests/loaderpath/x.cpp setup/installer.h hangul/johab_text.h
-tests/support/x.cpp hangul/font.h platform/dos.h
+tests/support/x.cpp tests/dialer/dialer_run.h formats/picture.h
 tests/crash/x.cpp tests/dialer/dialer_run.h menu/launch.h
 TABLE
 
