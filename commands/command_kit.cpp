@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "formats/menu_image.h"
 #include "settings/config.h"
@@ -85,7 +86,7 @@ std::string cut_message(const std::string& message) {
   return message.substr(0, head) + gap + message.substr(from);
 }
 
-std::string printable_text(const std::string& utf8) {
+std::string printable_text(const std::string& utf8, bool lines) {
   std::string out;
   char escape[8];
   for (size_t i = 0; i < utf8.size();) {
@@ -96,6 +97,8 @@ std::string printable_text(const std::string& utf8) {
     // C0 controls, DEL and the C1 controls (U+0080-U+009F) would steer a
     // terminal; a byte of no UTF-8 character could start such a sequence.
     bool control = length == 1 ? c < 0x20 || c == 0x7F : whole && c == 0xC2 && uint8_t(utf8[i + 1]) < 0xA0;
+    // Lines and tabs of a text, and the CR of its CR LF, are the text's own.
+    if (lines && (c == '\n' || c == '\t' || (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))) control = false;
     if (!whole || control) {
       snprintf(escape, sizeof escape, "\\x{%02X}", c);
       out += escape;
@@ -125,8 +128,14 @@ std::string menu_folder(const std::string& folder) {
 
 bool menu_folder_exists(const std::string& folder) {
   struct stat info;
-  if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-  complain(folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+  if (stat(folder.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+  }
+  if (errno == ENOENT || errno == ENOTDIR)
+    complain(folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+  else
+    complain(folder + ": " + strerror(errno));  // a path over the system's limit, a link loop
   return false;
 }
 
@@ -210,7 +219,10 @@ std::string data_file_problem(const std::string& host_file, int error) {
 
 bool write_text_output(const std::string& file, const std::string& text) {
   if (file.empty() || file == "-") {
-    bool ok = fwrite(text.data(), 1, text.size(), stdout) == text.size() && fflush(stdout) == 0;
+    // To a terminal the text is shown, not kept: a control byte of a damaged
+    // file would steer the terminal. A file or a pipe gets every byte.
+    std::string shown = isatty(STDOUT_FILENO) ? printable_text(text, true) : text;
+    bool ok = fwrite(shown.data(), 1, shown.size(), stdout) == shown.size() && fflush(stdout) == 0;
     if (!ok) complain("standard output cannot be written");
     return ok;
   }

@@ -89,8 +89,9 @@ std::string byte_count_text(long bytes);
 // and errno error: "cannot open mibo.def in FOLDER: not a regular file".
 std::string data_file_problem(const std::string& host_file, int error);
 // The text as a terminal may show it: control bytes (C0, DEL, C1) and bytes
-// of no UTF-8 character as \x{HH}.
-std::string printable_text(const std::string& utf8);
+// of no UTF-8 character as \x{HH}; with lines, line ends, tabs and the CR of
+// a CR LF stay as they are.
+std::string printable_text(const std::string& utf8, bool lines = false);
 // To standard output when file is "" or "-", else to the file (replaced whole).
 bool write_text_output(const std::string& file, const std::string& text);
 

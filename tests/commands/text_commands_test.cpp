@@ -169,6 +169,15 @@ TEST_F(TextCommands, ControlBytesOfAFileReachNoTerminal) {
   std::vector<uint8_t> bytes = phone_image_bytes(book);
   write_bytes(file("mibophon.dat"), bytes.data(), bytes.size());
   EXPECT_EQ(phone_tool("list").out, "1\t\\x{1B}]0;t\\x{07}\t1\\x{0D}2\n");
+
+  // An export keeps every byte for a file or a pipe, and shows them escaped on
+  // a terminal (script gives the command one).
+  EXPECT_NE(phone_tool("export --format csv").out.find("\x1b]0;t\x07,\"1\r2\""), std::string::npos);
+  if (system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script (bsdutils)";
+  RunResult shown = run_shell("script -qec \"MIBO_DRIVES='C=" + drive().string() + "' '" + MIBO_PHONE +
+                              "' --menu-dir '" + drive().string() + "' export --format csv\" /dev/null");
+  EXPECT_NE(shown.out.find("\\x{1B}]0;t\\x{07},\"1\\x{0D}2\""), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKilled) {
