@@ -45,7 +45,8 @@ const char* const HELP =
     "\n" COMMAND_OPTIONS_HELP
     "Limits: 1560 entries; names and numbers of 19 bytes (a Hangul syllable takes\n"
     "2); numbers in ASCII. An import is all or nothing. Nothing is written while a\n"
-    "Menu program runs on the folder (it holds mibo.lck there).\n"
+    "Menu program runs on the folder (it holds mibo.lck there); another mibo-menu or\n"
+    "mibo-phone changing the folder's files is waited for, 10 seconds at most.\n"
     "\n"
     "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
     "78 a bad setting in mibo.conf or the environment.\n"

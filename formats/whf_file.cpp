@@ -10,6 +10,7 @@
 
 #include "formats/icon_records.h"
 #include "formats/menu_records.h"
+#include "formats/picture_files.h"
 #include "platform/host_file.h"
 
 namespace {
@@ -129,19 +130,6 @@ bool write_back_picture(const std::string& file, const IndexedPicture& picture, 
 bool read_png_fitted(const std::string& file, int width, int height, Picture* picture, std::string* error) {
   Picture source;
   if (!read_png(file, &source, error)) return false;
-  if (source.width == width && source.height == height) {
-    *picture = source;
-    return true;
-  }
-  double scale = std::max(double(width) / source.width, double(height) / source.height);
-  int scaled_width = std::max(width, int(source.width * scale + 0.5));
-  int scaled_height = std::max(height, int(source.height * scale + 0.5));
-  Picture scaled = scale_picture(source, scaled_width, scaled_height);
-  picture->width = width;
-  picture->height = height;
-  picture->pixels.resize(size_t(width) * height);
-  int left = (scaled_width - width) / 2, top = (scaled_height - height) / 2;
-  for (int y = 0; y < height; y++)
-    for (int x = 0; x < width; x++) picture->at(x, y) = scaled.at(left + x, top + y);
+  *picture = fit_picture(source, width, height);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/mouse_layer.h"
+#include "widgets/hanja_box.h"
 #include "widgets/widgets.h"
 #include "icons/icon_library.h"
 #include "menu/command_menu.h"
@@ -63,6 +64,7 @@ int menu_start() {
   }
   calibrate_timing();
   reset_widget_colours();
+  connect_line_editor();
   mouse_present = mouse_init() == 0 ? 1 : 0;
   if (mouse_present)
     mouse_install_handler(MOUSE_BUTTON_EVENTS);

@@ -27,6 +27,9 @@ bool dos_name_of_host_path(const std::string& host_path, std::string* dos_name);
 // The full DOS name of dos_name with the host spellings of its components
 // ("D:\GAMES\DOOM.EXE"), as dos_host_path finds them. false as dos_host_path.
 bool dos_full_name(const char* dos_name, std::string* full_name);
+// The same with the DOS name of each component: the short name of one that
+// is not 8.3 ("D:\COMMAN~1\KEEN4.EXE"), as DOS programs see it.
+bool dos_short_full_name(const char* dos_name, std::string* full_name);
 // The host folder drive (0 = A:) is mapped to; false when it is not mapped.
 bool dos_drive_root(int drive, std::string* root);
 // true when the host starts the file at host_path itself: an executable

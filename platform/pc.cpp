@@ -195,4 +195,16 @@ uint64_t pc_time_of_day_ms() {
   return (offset_ms + pc_clock_ms()) % DAY_MS;
 }
 
+std::string pc_clipboard_text() {
+  switch (pc.host) {
+    case Host::none:
+      break;
+    case Host::window:
+      return window_host_clipboard_text();
+    case Host::script:
+      return script_host_clipboard_text();
+  }
+  return "";
+}
+
 bool pc_end_requested() { return pc_end_flag; }

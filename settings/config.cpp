@@ -107,6 +107,12 @@ bool check_host(const char* value, std::string* why) {
   return false;
 }
 
+bool check_full_path(const char* value, std::string* why) {
+  if (value[0] == '/') return true;
+  *why = "not a full path";
+  return false;
+}
+
 bool check_device(const char* value, std::string* why) {
   if (value[0] == '/') return true;
   *why = "not the full path of a device, such as /dev/ttyS0";
@@ -114,6 +120,15 @@ bool check_device(const char* value, std::string* why) {
 }
 
 bool check_drive_map(const char* value, std::string* why);
+
+// A drive letter for a CD: C: to Y:, Z: being DOSBox's own.
+bool check_cd_drive(const char* value, std::string* why) {
+  char letter = char(value[0] & ~0x20);
+  bool colon = value[1] == ':' && value[2] == 0;
+  if (letter >= 'C' && letter <= 'Y' && (value[1] == 0 || colon)) return true;
+  *why = "not a drive letter from C to Y";
+  return false;
+}
 
 // Digits only, from min to max of them.
 bool digits_of(const char* value, size_t min, size_t max) {
@@ -192,6 +207,8 @@ const std::vector<Setting> SETTINGS = {
      "whether a letter on the desktop selects the next item whose title begins with it", check_flag},
     {"MIBO_HANGUL_LAYOUT", "hangul_layout", "2, 3-390, 3-final or 3-noshift", "2",
      "the Hangul keyboard of every text field: two-set, or three-set 390, final or no-shift", check_hangul_layout},
+    {"MIBO_HANJA_DICTIONARY", "hanja_dictionary", "a file", "/usr/share/libhangul/hanja/hanja.txt",
+     "the Hanja dictionary the Hanja key looks syllables up in (libhangul-data's)", check_full_path},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
      check_far_heap},
     {"MIBO_COM1", "com1", "a device such as /dev/ttyUSB0", "nothing attached",
@@ -211,6 +228,8 @@ const std::vector<Setting> SETTINGS = {
      nullptr},
     {"MIBO_DOSBOX_CONF_PER_FOLDER", "dosbox_conf_per_folder", "on or off", "off",
      "also the dosbox.conf in a DOS program's working directory", check_flag},
+    {"MIBO_CD_DRIVE", "cd_drive", "a letter from C to Y", "the first letter from D: the drive map leaves free",
+     "the drive a game's CD image is in, in DOSBox", check_cd_drive},
     {"MIBO_TERMINAL", "terminal", "a command line", "x-terminal-emulator -e",
      "the terminal that runs imported applications marked Terminal=true", nullptr},
     {"MIBO_ICON_THEME", "icon_theme", "an icon theme's name", "hicolor alone",
