@@ -14,6 +14,7 @@
 #include "commands/phone_text.h"
 #include "formats/phone_image.h"
 #include "formats/text_code.h"
+#include "platform/state_file.h"
 
 namespace {
 
@@ -29,8 +30,15 @@ const char* const HELP =
     "  add NAME NUMBER             adds an entry\n"
     "  remove N                    removes entry N; the book keeps no gap\n"
     "  export [--format F] [FILE]  writes the book (standard output without FILE)\n"
-    "  import [--format F] FILE    the book's own text replaces the book; vCard\n"
-    "                              and CSV add their entries to it\n"
+    "  import [--format F] [--all-numbers] FILE\n"
+    "                              the book's own text replaces the book; vCard\n"
+    "                              and CSV add their entries to it, skipping an\n"
+    "                              entry the book has already (same name and\n"
+    "                              number) and fax and pager numbers (unless\n"
+    "                              --all-numbers); a long name is cut, a long\n"
+    "                              number skips its entry, each with a notice\n"
+    "  log                         the dialer's calls: local time, name, number,\n"
+    "                              what was dialed, the modem's answer (tabs between)\n"
     "\n"
     "formats, by the file's extension or --format:\n"
     "  txt   the book's own text: every byte of mibophon.dat, read back the same\n"
@@ -40,8 +48,10 @@ const char* const HELP =
     "  vCard and CSV carry names and numbers only. Standard output is txt.\n"
     "\n" COMMAND_OPTIONS_HELP
     "Limits: 1560 entries; names and numbers of 19 bytes (a Hangul syllable takes\n"
-    "2); numbers in ASCII. An import is all or nothing. Nothing is written while a\n"
-    "Menu program runs on the folder (it holds mibo.lck there).\n"
+    "2); numbers in ASCII. A file with what no entry may hold (a character Johab\n"
+    "lacks, a control byte) is refused whole. Nothing is written while a Menu\n"
+    "program runs on the folder (it holds mibo.lck there); another mibo-menu or\n"
+    "mibo-phone changing the folder's files is waited for, 10 seconds at most.\n"
     "\n"
     "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
     "78 a bad setting in mibo.conf or the environment.\n"
@@ -91,8 +101,6 @@ int command_add(Book* book, const std::vector<std::string>& args) {
   std::string problem;
   if (!make_phone_entry(args[0], args[1], &entry, &problem)) return complain(problem);
   if (!room_for(*book, 1)) return STATUS_PROBLEM;
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
   book->image.entries.push_back(entry);
   return save_book(book) ? STATUS_OK : STATUS_PROBLEM;
 }
@@ -103,8 +111,6 @@ int command_remove(Book* book, const std::vector<std::string>& args) {
   if (!parse_number(args[0], 1, PHONE_MAX_ENTRIES, &n) || size_t(n) > book->image.entries.size())
     return complain("there is no entry " + args[0] + " (the book has " + std::to_string(book->image.entries.size()) +
                     " entries)");
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
   book->image.entries.erase(book->image.entries.begin() + (n - 1));
   if (!save_book(book)) return STATUS_PROBLEM;
   printf("removed %ld\n", n);
@@ -112,10 +118,13 @@ int command_remove(Book* book, const std::vector<std::string>& args) {
 }
 
 // --format F and the one file of export and import.
-bool format_and_file(const std::vector<std::string>& args, std::string* format, std::string* file) {
+bool format_and_file(const std::vector<std::string>& args, std::string* format, std::string* file,
+                     bool* all_numbers = nullptr) {
   for (size_t i = 0; i < args.size(); i++) {
     if (args[i] == "--format" && i + 1 < args.size())
       *format = args[++i];
+    else if (args[i] == "--all-numbers" && all_numbers != nullptr)
+      *all_numbers = true;
     else if (file->empty() && args[i].rfind("--", 0) != 0)
       *file = args[i];
     else
@@ -141,9 +150,34 @@ int command_export(const Book& book, const std::vector<std::string>& args) {
   return write_text_output(file, text) ? STATUS_OK : STATUS_PROBLEM;
 }
 
+bool same_field(const char* a, const char* b) { return strncmp(a, b, PHONE_TEXT_BYTES) == 0; }
+
+bool book_has_entry(const std::vector<PhoneEntry>& entries, const PhoneEntry& entry) {
+  for (const PhoneEntry& other : entries)
+    if (same_field(other.name, entry.name) && same_field(other.number, entry.number)) return true;
+  return false;
+}
+
+bool book_has(const PhoneBookImage& image, const PhoneEntry& entry) { return book_has_entry(image.entries, entry); }
+
+// The dialer's call log as it is, UTF-8 lines.
+int command_log(const std::vector<std::string>& args) {
+  if (!args.empty()) return usage("log takes no arguments");
+  std::string path = state_file_path("calls.log");
+  if (path.empty()) return complain("no home folder (HOME) and no XDG_STATE_HOME to find the call log in");
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return STATUS_OK;  // no call yet
+  std::string text;
+  // The dialer keeps its log to 64 KiB; a much longer file is something else.
+  if (!read_text_file(path, 1024 * 1024, "a call log", &text)) return STATUS_PROBLEM;
+  return write_text_output("", text) ? STATUS_OK : STATUS_PROBLEM;
+}
+
 int command_import(Book* book, const std::vector<std::string>& args) {
   std::string format, file;
-  if (!format_and_file(args, &format, &file) || file.empty()) return usage("import takes [--format F] FILE");
+  ContactImport import;
+  if (!format_and_file(args, &format, &file, &import.all_numbers) || file.empty())
+    return usage("import takes [--format F] [--all-numbers] FILE");
   if (!known_format(format)) return STATUS_USAGE;
   std::string text;
   if (!read_text_file(file, PHONE_TEXT_FILE_MAX_BYTES, "a phone book text", &text)) return STATUS_PROBLEM;
@@ -151,20 +185,44 @@ int command_import(Book* book, const std::vector<std::string>& args) {
   PhoneBookImage replaced;
   std::vector<PhoneEntry> added;
   bool good = format == "txt"   ? import_phone_text(text, &replaced, &problems)
-              : format == "vcf" ? import_vcard(text, &added, &problems)
-                                : import_csv(text, &added, &problems);
+              : format == "vcf" ? import_vcard(text, &added, &problems, &import)
+                                : import_csv(text, &added, &problems, &import);
   if (!good) return complain_all(file, problems);
-  if (format != "txt" && !room_for(*book, added.size())) return STATUS_PROBLEM;
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
+  for (const std::string& notice : import.notices) complain(file + ":" + notice);
+  if (import.notices.size() > import.notices.shown.size())
+    complain(file + ": " + std::to_string(import.notices.size() - import.notices.shown.size()) + " more notices");
+  size_t in_book = 0;
+  std::vector<PhoneEntry> taken;
   if (format == "txt") {
     book->image = replaced;
   } else {
-    book->image.entries.insert(book->image.entries.end(), added.begin(), added.end());
+    // A second import of the same contacts adds nothing: an entry with the
+    // name and number of one the book has (or the file gave before) is skipped.
+    ProblemList dupes;
+    for (size_t i = 0; i < added.size(); i++) {
+      if (book_has(book->image, added[i]) || book_has_entry(taken, added[i])) {
+        in_book++;
+        dupes.push_back(std::to_string(i < import.lines.size() ? import.lines[i] : 0) + ": skipped: \"" +
+                        text_of(added[i].name) + "\" " + text_of(added[i].number) + " is in the book already");
+        continue;
+      }
+      taken.push_back(added[i]);
+    }
+    for (const std::string& dupe : dupes) complain(file + ":" + dupe);
+    if (dupes.size() > dupes.shown.size())
+      complain(file + ": " + std::to_string(dupes.size() - dupes.shown.size()) + " more entries in the book already");
+    if (!room_for(*book, taken.size())) return STATUS_PROBLEM;
+    book->image.entries.insert(book->image.entries.end(), taken.begin(), taken.end());
   }
-  if (!save_book(book)) return STATUS_PROBLEM;
-  size_t count = format == "txt" ? book->image.entries.size() : added.size();
-  printf("%s %zu entr%s\n", format == "txt" ? "the book now has" : "added", count, count == 1 ? "y" : "ies");
+  size_t count = format == "txt" ? book->image.entries.size() : taken.size();
+  if (count > 0 || format == "txt") {
+    if (!save_book(book)) return STATUS_PROBLEM;
+  }
+  printf("%s %zu entr%s", format == "txt" ? "the book now has" : "added", count, count == 1 ? "y" : "ies");
+  if (in_book > 0) printf(", skipped %zu already in the book", in_book);
+  if (import.skipped > 0) printf(", skipped %zu the book cannot call or hold", import.skipped);
+  if (import.cut > 0) printf(", cut %zu name%s", import.cut, import.cut == 1 ? "" : "s");
+  printf("\n");
   return STATUS_OK;
 }
 
@@ -173,21 +231,25 @@ int command_import(Book* book, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   command_name = "mibo-phone";
   CommandLine line;
-  int status = read_command_line(argc, argv, HELP, {"list", "add", "remove", "export", "import"}, &line);
+  int status = read_command_line(argc, argv, HELP, {"list", "add", "remove", "export", "import", "log"}, &line);
   if (status >= 0) return status;
   const std::string& command = line.command;
   const std::vector<std::string>& rest = line.rest;
+  if (command == "log") return command_log(rest);
   Book book;
   book.folder = menu_folder(line.folder);
+  if (book.folder.empty()) return STATUS_PROBLEM;
   book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(book.folder, ignored))
-    return complain(book.folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+  if (!menu_folder_exists(book.folder)) return STATUS_PROBLEM;
+  // Held from the first read to the last write, so that no edit is lost.
+  int lock = -1;
+  if (!lock_menu_folder(book.folder, command != "list" && command != "export", &lock)) return STATUS_PROBLEM;
   std::string error;
   if (!read_phone_image(book.file, &book.image, &error)) return complain(data_file_problem(book.file, errno));
-  if (command == "list") return rest.empty() ? command_list(book) : usage("list takes no arguments");
-  if (command == "add") return command_add(&book, rest);
-  if (command == "remove") return command_remove(&book, rest);
-  if (command == "export") return command_export(book, rest);
-  return command_import(&book, rest);
+  if (command == "list")
+    return status_after_output(rest.empty() ? command_list(book) : usage("list takes no arguments"));
+  if (command == "add") return status_after_output(command_add(&book, rest));
+  if (command == "remove") return status_after_output(command_remove(&book, rest));
+  if (command == "export") return status_after_output(command_export(book, rest));
+  return status_after_output(command_import(&book, rest));
 }

@@ -4,9 +4,11 @@
 // library. Owns icon_editor_state.
 #include "icons/icon_editor.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "appcore/menu_state.h"
+#include "appcore/write_failure.h"
 #include "hangul/font.h"
 #include "screen/graphics.h"
 #include "hangul/johab_text.h"
@@ -116,11 +118,13 @@ void store_icon() {
   mouse_hide();
   getimage(PREVIEW_X, PREVIEW_Y, PREVIEW_X + EDITOR_CELLS - 1, PREVIEW_Y + EDITOR_CELLS - 1, icon_library.image);
   mouse_show();
+  int written = 0;
   if (ed.icon != 0 && ed.icon <= icon_library.count) {
-    write_icon(uint16_t(ed.icon - 1));
-  } else if (write_icon(icon_library.count) == 0) {
+    written = write_icon(uint16_t(ed.icon - 1));
+  } else if ((written = write_icon(icon_library.count)) == 0) {
     icon_library.count++;
   }
+  if (written != 0) report_write_failure(ICON_LIBRARY_NAME, errno);
 }
 
 void act_on_button(int k) {
@@ -275,7 +279,7 @@ void handle_press() {
     int colour = (x - PALETTE_AREA.x1) / 32 + 2 * ((y - PALETTE_AREA.y1) / 32);
     ed.slot = int16_t(colour + 1);
     sink_slot();
-    wait_left_release();
+    wait_mouse_condition(MOUSE_LEFT_RELEASED);
   }
   HitRect buttons[EDITOR_BUTTONS];
   for (int k = 1; k <= EDITOR_BUTTONS; ++k) buttons[k - 1] = editor_button_rect(k);
@@ -285,7 +289,9 @@ void handle_press() {
     ed.button = int16_t(k);
     sink_button();
     // Without a release (the program is asked to end) there is no click.
-    if (wait_left_release() && hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k) act_on_button(k);
+    if (wait_mouse_condition(MOUSE_LEFT_RELEASED) &&
+        hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k)
+      act_on_button(k);
   }
 }
 

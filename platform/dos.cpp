@@ -17,6 +17,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/dos_short_names.h"
 #include "settings/config.h"
 #include "platform/pc.h"
 
@@ -93,6 +94,7 @@ std::string host_working_folder() {
 // otherwise an entry equal to it without regard to ASCII case. Of several such
 // entries the first in byte order wins ("README" before "ReadMe" before
 // "readme"), so the choice never depends on the order the folder lists them.
+// Last, the entry whose short DOS name it is ("COMMAN~1").
 bool find_entry(const std::string& folder, const std::string& name, std::string* found) {
   struct stat info;
   if (lstat((folder + "/" + name).c_str(), &info) == 0) {
@@ -109,7 +111,14 @@ bool find_entry(const std::string& folder, const std::string& name, std::string*
     any = true;
   }
   closedir(listing);
-  return any;
+  if (any || !dos_is_short_name(name)) return any;
+  for (const DosShortName& entry : dos_folder_short_names(folder)) {
+    if (entry.dos != entry.host && same_ignoring_case(entry.dos, name.c_str())) {
+      *found = entry.host;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool is_host_program_file(const std::string& path) {
@@ -269,7 +278,8 @@ bool open_mode_only_reads(const char* mode) { return mode[0] == 'r' && std::strc
 
 // Splits a command tail the way the C run-time splits it into argv: blanks
 // and tabs separate words, runs of them give no empty words, double quotes
-// group blanks into a word and are removed ("" alone is an empty word).
+// group blanks into a word and are removed ("" alone is an empty word); a
+// quote left open ends at the last word, without the blanks after it.
 std::vector<std::string> split_command_tail(const std::string& tail) {
   std::vector<std::string> words;
   std::string word;
@@ -288,6 +298,10 @@ std::vector<std::string> split_command_tail(const std::string& tail) {
       in_word = true;
     }
   }
+  // A quote left open groups to the end of the line, but not the blank the
+  // launch ends every command line with: that blank was never the user's.
+  if (quoted)
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
   if (in_word) words.push_back(word);
   return words;
 }
@@ -339,6 +353,20 @@ bool dos_full_name(const char* dos_name, std::string* full_name) {
   if (!resolve(dos_name, ExecutableAlias::yes, &name)) return false;
   std::string text = std::string(1, char('A' + name.drive)) + ":";
   for (const std::string& component : name.components) text += "\\" + component;
+  if (name.components.empty()) text += '\\';
+  *full_name = text;
+  return true;
+}
+
+bool dos_short_full_name(const char* dos_name, std::string* full_name) {
+  ResolvedName name;
+  if (!resolve(dos_name, ExecutableAlias::yes, &name)) return false;
+  const std::string& root = dos.drives[name.drive].root;
+  std::string text = std::string(1, char('A' + name.drive)) + ":";
+  for (size_t i = 0; i < name.components.size(); ++i) {
+    text += '\\';
+    text += dos_short_name_in(host_folder(root, name.components, i), name.components[i]);
+  }
   if (name.components.empty()) text += '\\';
   *full_name = text;
   return true;

@@ -2,6 +2,7 @@
 // step at a time, each given when the program waits for input or has polled
 // 200 times without taking anything. A script may span several runs: the place
 // is kept in FILE.pos beside it. Owns the ScriptHost record.
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/bios.h"
+#include "platform/host_file.h"
 #include "settings/config.h"
 #include "platform/host/host.h"
 #include "platform/bios_keys.h"
@@ -38,6 +40,7 @@ enum class StepKind {
   move,    // the pointer moves
   wait,    // virtual time passes
   snap,    // the screen into a PNG
+  paste,   // the clipboard holds a text, and Ctrl-V is typed
 };
 
 struct ScriptStep {
@@ -51,7 +54,7 @@ struct ScriptStep {
   int x = 0;          // button, move: the pointer
   int y = 0;
   uint64_t ms = 0;   // wait
-  std::string file;  // snap: host path
+  std::string file;  // snap: host path; paste: the clipboard's text (UTF-8)
 };
 
 struct ScriptHost {
@@ -66,6 +69,7 @@ struct ScriptHost {
   int keys_waiting = 0;   // buffer fill at the previous poll
   bool caps_lock = false;
   bool finished = false;  // the script is over or the host has stopped
+  std::string clipboard;  // the text of the last paste step
 };
 
 ScriptHost host;
@@ -176,6 +180,30 @@ void parse_type(int line, const std::string& text, bool caps_lock) {
   }
 }
 
+// The text of a paste line, its escapes undone: \\n, \\t, \\\\ and \\xHH (a
+// byte, so a text may hold control characters and broken UTF-8).
+std::string paste_text(int line, const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    const char next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (next == 'n' || next == 't' || next == '\\') {
+      out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+      ++i;
+    } else if (next == 'x' && i + 3 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+      out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      script_error(line, "paste knows the escapes \\n \\t \\\\ and \\xHH");
+    }
+  }
+  return out;
+}
+
 // Turns one line into its steps. caps_lock is the Caps Lock state the line
 // will find, since a character's Shift depends on it.
 void parse_line(int line, const std::string& text, bool* caps_lock) {
@@ -185,6 +213,16 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
   if (equal_nocase(command, "type")) {
     size_t start = text.find_first_not_of(" \t");
     parse_type(line, text.substr(start + 4 + 1 <= text.size() ? start + 4 + 1 : text.size()), *caps_lock);
+    return;
+  }
+  if (equal_nocase(command, "paste")) {
+    size_t start = text.find_first_not_of(" \t");
+    ScriptStep step;
+    step.line = line;
+    step.kind = StepKind::paste;
+    step.file = paste_text(line, text.substr(start + 5 + 1 <= text.size() ? start + 5 + 1 : text.size()));
+    key_table_parse("Ctrl-V", false, &step.key, &step.flags);
+    host.steps.push_back(step);
     return;
   }
   // A word starting with '#' after the command's own words begins a comment,
@@ -248,14 +286,18 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
 }
 
 bool read_script(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) script_file_error("is a directory, not a script");
+  // Opened without blocking: a FIFO in the script's place is refused, not waited on.
+  FILE* file = host_open_regular(path, long(SCRIPT_MAX_BYTES));
+  if (file == nullptr) {
+    if (errno == EISDIR) script_file_error("is a directory, not a script");
+    if (errno == EINVAL) script_file_error("not a regular file, not a script");
+    if (errno == EFBIG) script_file_error("larger than 16 MB, not a script");
+    return false;
+  }
   std::string text;
   char block[4096];
   for (size_t got = std::fread(block, 1, sizeof block, file); got > 0; got = std::fread(block, 1, sizeof block, file)) {
-    // Read no further than the limit: a device such as /dev/zero never ends.
+    // Read no further than the limit, though the file grows meanwhile.
     if (text.size() + got > SCRIPT_MAX_BYTES) script_file_error("larger than 16 MB, not a script");
     text.append(block, got);
   }
@@ -274,7 +316,15 @@ bool read_script(const char* path) {
 
 // The place a previous run left in FILE.pos: the first step of that line on.
 void read_place() {
-  FILE* file = std::fopen(host.pos_path.c_str(), "rb");
+  FILE* file = host_open_regular(host.pos_path, 32);
+  if (file == nullptr && errno != ENOENT) {
+    std::fprintf(stderr, "%s: %s; remove it to start the script anew\n", host.pos_path.c_str(),
+                 errno == EINVAL  ? "not a regular file"
+                 : errno == EFBIG ? "not a line number"
+                                  : std::strerror(errno));
+    pc_mark_host_end();
+    std::exit(EXIT_SCRIPT_ERROR);
+  }
   if (file == nullptr) return;
   char text[32] = {};
   size_t got = std::fread(text, 1, sizeof text - 1, file);
@@ -313,6 +363,10 @@ void apply_step(const ScriptStep& step) {
       break;
     case StepKind::wait:
       host.clock_ms += step.ms;
+      break;
+    case StepKind::paste:
+      host.clipboard = step.file;
+      bios_key_push(step.key, static_cast<uint8_t>(step.flags | (host.caps_lock ? BIOS_CAPS_LOCK : 0)));
       break;
     case StepKind::snap:
       if (png_write_screen(step.file.c_str()) != 0) {
@@ -408,8 +462,17 @@ void script_host_stop() {
     std::remove(host.pos_path.c_str());  // the script is done
     return;
   }
-  FILE* file = std::fopen(host.pos_path.c_str(), "wb");
+  // Without blocking: a FIFO without a reader in the place of FILE.pos
+  // refuses at once (ENXIO), and one with a reader is no file to keep it in.
+  int fd = open(host.pos_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  struct stat info {};
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (file == nullptr) {
+    if (fd >= 0) close(fd);
     std::fprintf(stderr, "%s: cannot keep the script's place in %s\n", host.program.c_str(), host.pos_path.c_str());
     return;
   }
@@ -418,3 +481,5 @@ void script_host_stop() {
 }
 
 uint64_t script_host_clock_ms() { return host.clock_ms; }
+
+std::string script_host_clipboard_text() { return host.clipboard; }

@@ -2,6 +2,7 @@
 // output, exit status, snapshots and the kept place are checked.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,10 +92,17 @@ TEST_F(ScriptHostTest, KeysReachTheProgramWithTheirShiftFlags) {
   EXPECT_EQ(keys, expected);
 }
 
+// A paste line types Ctrl-V, one step, whatever its text.
+TEST_F(ScriptHostTest, PasteTypesCtrlV) {
+  ProbeRun r = run_text("paste C:\\\\games\\t☎ # not a comment\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_with(r.out, "key "), (std::vector<std::string>{"key 2F16 flags 04", "key 011B flags 00"}));
+}
+
 TEST_F(ScriptHostTest, LinesItDoesNotUnderstandStopTheScriptWithTheirLineNumber) {
-  const char* bad_lines[] = {"jump 3",       "key Foo",  "key Ctrl-1", "press middle 1 2",
-                             "click left 1", "move 1 x", "wait soon",  "wait -5",
-                             "caps maybe",   "snap",     "type",       "key"};
+  const char* bad_lines[] = {"jump 3",   "key Foo",   "key Ctrl-1", "press middle 1 2", "click left 1",
+                             "move 1 x", "wait soon", "wait -5",    "caps maybe",       "snap",
+                             "type",     "key",       "paste a\\q", "paste \\x4"};
   for (const char* bad : bad_lines) {
     ProbeRun r = run_text(std::string("key a\n\n") + bad + "\nkey Esc\n");
     EXPECT_EQ(r.status, 2) << bad;
@@ -139,7 +147,9 @@ TEST_F(ScriptHostTest, HugeNamesAndFilesThatAreNoScripts) {
     EXPECT_LT(r.err.size(), 200u);
   }
   fs::create_directory(folder_ / "folder");
-  for (const std::string& script : {(folder_ / "folder").string(), std::string("/dev/zero")}) {
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);  // no writer: a reader that waits would wait for ever
+  for (const std::string& script :
+       {(folder_ / "folder").string(), std::string("/dev/zero"), (folder_ / "fifo").string()}) {
     ProbeRun r = run(script);
     EXPECT_EQ(r.status, 2) << script;
     EXPECT_NE(r.err.find(script + ": error: "), std::string::npos) << r.err;
@@ -257,6 +267,15 @@ TEST_F(ScriptHostTest, AScriptSpansRunsThroughItsPosFile) {
   // A fresh run starts at the top again.
   ProbeRun third = run("s.txt");
   EXPECT_EQ(lines_with(third.out, "key ").front(), "key 1E61 flags 00");
+
+  // A FIFO in the place of FILE.pos is neither read nor written: waiting on
+  // it would hang the run.
+  fs::remove(folder_ / "s.txt.pos");
+  ASSERT_EQ(mkfifo((folder_ / "s.txt.pos").c_str(), 0600), 0);
+  ProbeRun fourth = run("s.txt");
+  EXPECT_EQ(fourth.status, 2);
+  EXPECT_NE(fourth.err.find("s.txt.pos: not a regular file; remove it to start the script anew"), std::string::npos)
+      << fourth.err;
 }
 
 TEST_F(ScriptHostTest, ARelativeScriptKeepsItsPlaceBesideItAfterTheFolderChanged) {

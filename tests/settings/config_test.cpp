@@ -245,6 +245,15 @@ TEST_F(ConfigTest, WithoutAMapTheDrivesAreTheUsersOwnPc) {
   EXPECT_EQ(config_path(), (folder_ / "conf/mibo/mibo.conf").string());
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(config_path(), (folder_ / ".config/mibo/mibo.conf").string());
+
+  // A relative home folder is none: nothing is made under the working folder.
+  unsetenv("XDG_DATA_HOME");
+  for (const char* home : {"relative/home", ""}) {
+    setenv("HOME", home, 1);
+    EXPECT_EQ(user_pc_folder(), "") << home;
+    EXPECT_EQ(config_path(), "") << home;
+    EXPECT_EQ(default_drive_map(), "Z=/") << home;
+  }
 }
 
 TEST_F(ConfigTest, AMissingFileIsNoSettingsButOneThatCannotBeReadIsBad) {
@@ -253,6 +262,11 @@ TEST_F(ConfigTest, AMissingFileIsNoSettingsButOneThatCannotBeReadIsBad) {
   fs::create_directories(file());
   EXPECT_EQ(load(&said), EXIT_CONFIG);
   EXPECT_EQ(said, file().string() + ": not a file that can be read\n");
+  // A path over the system's limit says so.
+  std::string long_path = "/" + std::string(5000, 'a') + "/mibo.conf";
+  setenv("MIBO_CONFIG", long_path.c_str(), 1);
+  EXPECT_EQ(load(&said), EXIT_CONFIG);
+  EXPECT_EQ(said, long_path + ": File name too long\n");
 }
 
 TEST_F(ConfigTest, TheWrittenFileHoldsEverySettingCommentedAndKeepsAUsersFile) {
