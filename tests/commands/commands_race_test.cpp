@@ -74,7 +74,7 @@ TEST_F(CommandsRace, TwoAddsAtOnceBothLandAndNeitherSaysAMenuRuns) {
       if (a.status != 0 || b.status != 0) failure = "a: " + a.err + " b: " + b.err;
       if (a.out == b.out) failure += " both said " + a.out;
       if (listed.out.find("\tA\tc:\\\ta\ticon 1\n") == std::string::npos ||
-          listed.out.find("\tB\tc:\\\tb\ticon 0\n") == std::string::npos)
+          listed.out.find("\tB\tc:\\\tb\ticon 1\n") == std::string::npos)
         failure += " an add is lost: " + listed.out;
     }
   };
