@@ -56,10 +56,14 @@ if [ $clang = yes ]; then
   fuzz=$!
 fi
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Beside the cases too: each test program of several cases once more whole,
+# its cases in a shuffled order.
+tools/run-shuffled.sh build-san "" "$jobs" >build-san/shuffled.log 2>&1 &
+shuffled=$!
 status=0
 (cd build-san && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
-# Once more, each test program of several cases whole, cases shuffled.
-tools/run-shuffled.sh build-san "" "$jobs" || status=1
+wait $shuffled || status=1
+cat build-san/shuffled.log
 unset ASAN_OPTIONS UBSAN_OPTIONS
 if [ $clang = yes ]; then
   if wait $fuzz; then
