@@ -2,7 +2,7 @@
 // Owns menu_state and menu_config.
 #include "appcore/menu_state.h"
 
-#include "hangul/keyboard.h"
+#include "screen/keyboard.h"
 
 MenuState menu_state;
 

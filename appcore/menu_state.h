@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 #include "appcore/menu_file.h"
 
 constexpr int MAX_GROUP_STRIPS = 8;  // save-under strips of a group window

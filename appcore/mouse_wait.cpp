@@ -2,7 +2,7 @@
 // the host delivers the event the wait is for. Owns no state.
 #include "appcore/mouse_wait.h"
 
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 #include "platform/pc.h"
 
 bool wait_mouse_condition(uint16_t condition) {

@@ -4,7 +4,7 @@
 #include "appcore/prompts.h"
 
 #include "hangul/johab_text.h"
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 
 // clang-format off
 const char* const PROMPTS[PROMPT_COUNT] = {

@@ -12,7 +12,7 @@
 
 #include "appcore/menu_file.h"
 #include "hangul/johab_text.h"
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 #include "platform/dos.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/johab_text.h"
 
 namespace {

@@ -1,2 +1,2 @@
 # Text drawing: one syllable, a full screen of text.
-mibo_bench(bench_fonts bench_fonts.cpp mibo_hangul mibo_platform)
+mibo_bench(bench_fonts bench_fonts.cpp mibo_widgets mibo_platform)

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
-#include "hangul/widgets.h"
+#include "screen/graphics.h"
+#include "widgets/widgets.h"
 #include "icons/icon_library.h"
 #include "menu/group_window.h"
 #include "menu/item_grid.h"

@@ -5,20 +5,21 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "formats/menu_image.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
-#include "platform/program_options.h"
+#include "settings/program_options.h"
 #include "platform/file_lock.h"
+#include "platform/host_file.h"
 
 const char* command_name = "mibo";
 
 int complain(const std::string& what) {
-  fprintf(stderr, "%s: %s\n", command_name, what.c_str());
+  // What the message echoes came from outside: shown escaped, and a huge one shortened.
+  fprintf(stderr, "%s: %s\n", command_name, printable_text(cut_message(what)).c_str());
   return STATUS_PROBLEM;
 }
 
@@ -58,13 +59,48 @@ int read_command_line(int argc, char** argv, const char* help, const std::vector
   return status == 0 ? -1 : status;
 }
 
-int complain_all(const std::string& file, const std::vector<std::string>& problems) {
+int complain_all(const std::string& file, const ProblemList& problems) {
   // A file that is no text at all (a picture given by mistake) would give a
-  // message for each of its lines.
-  constexpr size_t SHOWN = 20;
-  for (size_t i = 0; i < problems.size() && i < SHOWN; i++) complain(file + ":" + problems[i]);
-  if (problems.size() > SHOWN) complain(file + ": " + std::to_string(problems.size() - SHOWN) + " more problems");
+  // message for each of its lines: the list keeps the first ones.
+  for (const std::string& problem : problems) complain(file + ":" + problem);
+  if (problems.size() > problems.shown.size())
+    complain(file + ": " + std::to_string(problems.size() - problems.shown.size()) + " more problems");
   return STATUS_PROBLEM;
+}
+
+std::string cut_message(const std::string& message) {
+  if (message.size() <= PROBLEM_MAX_BYTES) return message;
+  const std::string gap = "…";
+  size_t tail = PROBLEM_MAX_BYTES / 3, head = PROBLEM_MAX_BYTES - tail - gap.size();
+  // Cuts fall before a UTF-8 lead byte, never inside a character.
+  auto continuation = [&](size_t at) { return (uint8_t(message[at]) & 0xC0) == 0x80; };
+  while (head > 0 && continuation(head)) head--;
+  size_t from = message.size() - tail;
+  while (from < message.size() && continuation(from)) from++;
+  return message.substr(0, head) + gap + message.substr(from);
+}
+
+std::string printable_text(const std::string& utf8) {
+  std::string out;
+  char escape[8];
+  for (size_t i = 0; i < utf8.size();) {
+    uint8_t c = uint8_t(utf8[i]);
+    size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = length > 0 && i + length <= utf8.size();
+    for (size_t k = 1; whole && k < length; k++) whole = (uint8_t(utf8[i + k]) & 0xC0) == 0x80;
+    // C0 controls, DEL and the C1 controls (U+0080-U+009F) would steer a
+    // terminal; a byte of no UTF-8 character could start such a sequence.
+    bool control = length == 1 ? c < 0x20 || c == 0x7F : whole && c == 0xC2 && uint8_t(utf8[i + 1]) < 0xA0;
+    if (!whole || control) {
+      snprintf(escape, sizeof escape, "\\x{%02X}", c);
+      out += escape;
+      i++;
+      continue;
+    }
+    out.append(utf8, i, length);
+    i += length;
+  }
+  return out;
 }
 
 std::string menu_folder(const std::string& folder) {
@@ -91,14 +127,42 @@ bool lock_for_writing(const std::string& folder, int* descriptor) {
   return false;
 }
 
-bool read_text_file(const std::string& file, std::string* text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    complain(file + ": cannot be read");
-    return false;
+bool read_text_file(const std::string& file, long max_bytes, const char* what, std::string* text) {
+  text->clear();
+  if (file == "-") {
+    // Standard input: read as far as one byte past the limit.
+    char block[65536];
+    size_t got = 0;
+    while ((got = fread(block, 1, sizeof block, stdin)) > 0 && text->size() <= size_t(max_bytes))
+      text->append(block, got);
+    if (ferror(stdin) != 0) return complain("standard input cannot be read") == 0;
+    if (text->size() <= size_t(max_bytes)) return true;
+    errno = EFBIG;
+  } else if (host_read_text(file, text, max_bytes) == 0) {
+    return true;
   }
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  int error = errno;
+  text->clear();
+  std::string name = file == "-" ? "standard input" : file;
+  if (error == EFBIG)
+    complain(name + ": over the " + byte_count_text(max_bytes) + " " + what + " may have");
+  else
+    complain(name + ": " + (error == ENOENT ? "no such file" : dos_error_text(error)));
+  return false;
+}
+
+std::string byte_count_text(long bytes) {
+  if (bytes >= (1L << 20) && bytes % (1L << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string data_file_problem(const std::string& host_file, int error) {
+  size_t slash = host_file.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host_file.substr(0, slash);
+  std::string name = slash == std::string::npos ? host_file : host_file.substr(slash + 1);
+  // The Menu program's own words for a data file it cannot start with.
+  return "cannot open " + name + " in " + folder + ": " + dos_error_text(error);
 }
 
 bool write_text_output(const std::string& file, const std::string& text) {

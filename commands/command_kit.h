@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/problem_list.h"
+
 // Exit statuses: done, a problem with the input or the files, bad usage.
 constexpr int STATUS_OK = 0;
 constexpr int STATUS_PROBLEM = 1;
@@ -39,7 +41,7 @@ int usage(const std::string& what);
 // Prints "NAME: what" on standard error; returns STATUS_PROBLEM.
 int complain(const std::string& what);
 // Prints each problem as "NAME: FILE:PROBLEM"; returns STATUS_PROBLEM.
-int complain_all(const std::string& file, const std::vector<std::string>& problems);
+int complain_all(const std::string& file, const ProblemList& problems);
 
 // Sets up the drive map (the configuration's, or the user's own PC) and
 // returns the menu folder: folder when given, else the host folder of c:\mibo.
@@ -53,7 +55,18 @@ bool lock_for_writing(const std::string& folder, int* descriptor);
 // with a message naming the file.
 bool replace_host_file(const std::string& file, const void* bytes, size_t size);
 
-bool read_text_file(const std::string& file, std::string* text);
+// The whole text of file ("-": standard input), when it is a regular file of
+// at most max_bytes; false with a message naming the file (what names what
+// the text is in the message for a file too long: "a menu text").
+bool read_text_file(const std::string& file, long max_bytes, const char* what, std::string* text);
+// "16 MB", "512 KB", "300 bytes".
+std::string byte_count_text(long bytes);
+// The Menu program's message for a data file it refuses, for the host file
+// and errno error: "cannot open mibo.def in FOLDER: not a regular file".
+std::string data_file_problem(const std::string& host_file, int error);
+// The text as a terminal may show it: control bytes (C0, DEL, C1) and bytes
+// of no UTF-8 character as \x{HH}.
+std::string printable_text(const std::string& utf8);
 // To standard output when file is "" or "-", else to the file (replaced whole).
 bool write_text_output(const std::string& file, const std::string& text);
 

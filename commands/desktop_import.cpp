@@ -9,6 +9,7 @@
 
 #include "commands/command_kit.h"
 #include "commands/desktop_entry.h"
+#include "commands/field_text.h"
 #include "commands/icon_theme.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
@@ -17,6 +18,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A desktop entry is a few KB, its translations included.
+constexpr long DESKTOP_ENTRY_MAX_BYTES = 1L << 20;
 
 // The desktop entry files named: files as given, folders' *.desktop sorted.
 // named says whether the user named the file itself.
@@ -42,19 +46,39 @@ std::vector<EntryFile> entry_files(const std::vector<std::string>& paths) {
   return files;
 }
 
-// The first word of a command line (double quotes group) and the rest.
-void split_first_word(const std::string& line, std::string* word, std::string* rest) {
-  word->clear();
-  size_t i = 0;
-  bool quoted = false;
-  for (; i < line.size() && (quoted || line[i] != ' '); i++) {
-    if (line[i] == '"')
+// The words of the terminal setting: blanks separate, double quotes group.
+std::vector<std::string> setting_words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, in_word = false;
+  for (char c : line) {
+    if (c == '"') {
       quoted = !quoted;
-    else
-      word->push_back(line[i]);
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word.push_back(c);
+      in_word = true;
+    }
   }
-  size_t next = line.find_first_not_of(' ', i);
-  *rest = next == std::string::npos ? "" : line.substr(next);
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+// The words after a program as its program line gives them to it: the launch
+// splits at blanks and groups in double quotes, so a word with a blank is
+// quoted. false for a word the line cannot carry (one with a double quote).
+bool program_line_words(const std::vector<std::string>& words, size_t from, std::string* line) {
+  for (size_t i = from; i < words.size(); i++) {
+    const std::string& word = words[i];
+    if (word.find('"') != std::string::npos) return false;
+    bool blank = word.empty() || word.find_first_of(" \t") != std::string::npos;
+    *line += " " + (blank ? "\"" + word + "\"" : word);
+  }
+  return true;
 }
 
 // The host file a command's first word starts: a path as it stands, else the
@@ -79,8 +103,8 @@ void notice(const std::string& file, const std::string& what) { complain(file + 
 
 // A text of the record from UTF-8, or false with a notice.
 bool record_text(const std::string& file, const char* what, const std::string& utf8, std::string* johab) {
-  std::string problem;
-  if (utf8_to_johab(utf8, johab, &problem)) return true;
+  std::string problem = control_byte_problem(utf8);
+  if (problem.empty() && utf8_to_johab(utf8, johab, &problem)) return true;
   notice(file, std::string("skipped: the ") + what + " \"" + utf8 + "\": " + problem);
   return false;
 }
@@ -97,7 +121,11 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
                                            : "skipped: the entry is for another desktop");
     return false;
   }
-  if (entry.exec.empty()) {
+  if (!entry.exec_problem.empty()) {
+    notice(file.path, "skipped: " + entry.exec_problem);
+    return false;
+  }
+  if (entry.exec_words.empty()) {
     notice(file.path, "skipped: the entry has no Exec");
     return false;
   }
@@ -109,20 +137,35 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
     title = cut;
   }
 
-  // The program: its file on the drive map, run in the terminal when it asks for one.
-  std::string word, rest, command = entry.terminal ? import.terminal + " " + entry.exec : entry.exec;
-  split_first_word(command, &word, &rest);
+  // The program: its file on the drive map. One that asks for a terminal is
+  // checked the same way and handed to the terminal as words of its own
+  // after the terminal's, never as one text a shell would read.
+  const std::string& word = entry.exec_words[0];
   std::string host = find_program(word), dos_program;
   if (host.empty()) {
     notice(file.path, "skipped: the program " + word + " is not installed");
     return false;
   }
+  std::vector<std::string> words = entry.exec_words;
+  if (entry.terminal) {
+    std::vector<std::string> terminal = setting_words(import.terminal);
+    host = terminal.empty() ? "" : find_program(terminal[0]);
+    if (host.empty()) {
+      notice(file.path, "skipped: the terminal " + import.terminal + " is not installed");
+      return false;
+    }
+    words.insert(words.begin(), terminal.begin(), terminal.end());
+  }
   if (!dos_name_of_host_path(host, &dos_program)) {
     notice(file.path, "skipped: " + host + " lies on no drive of the PC");
     return false;
   }
-  if (!record_text(file.path, "program line", rest.empty() ? dos_program : dos_program + " " + rest, &program))
+  std::string line = dos_program;
+  if (!program_line_words(words, 1, &line)) {
+    notice(file.path, "skipped: Exec has a word with a double quote, which a program line cannot pass");
     return false;
+  }
+  if (!record_text(file.path, "program line", line, &program)) return false;
 
   // The working directory: Path, else the program's own folder.
   std::string folder = !entry.path.empty() ? entry.path : fs::path(host).parent_path().string();
@@ -177,7 +220,10 @@ int import_desktop_entries(const std::vector<std::string>& paths, DesktopImport*
   std::vector<std::string> left_out;
   for (const EntryFile& file : entry_files(paths)) {
     std::string text;
-    if (!read_text_file(file.path, &text)) continue;
+    if (!read_text_file(file.path, DESKTOP_ENTRY_MAX_BYTES, "a desktop entry", &text)) {
+      import->unreadable++;
+      continue;
+    }
     DesktopEntry entry;
     entry.file = file.path;
     if (!parse_desktop_entry(text, &entry)) {

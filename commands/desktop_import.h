@@ -14,6 +14,7 @@ struct DesktopImport {
   std::string terminal;        // the command line that runs Terminal=true programs
   std::string icon_theme;      // looked in before hicolor; "" for hicolor alone
   std::string desktops;        // XDG_CURRENT_DESKTOP, for OnlyShowIn and NotShowIn
+  int unreadable = 0;          // out: entry files that could not be read (each said)
 };
 
 // Adds the entries of the files and folders (their *.desktop files in name

@@ -151,3 +151,24 @@ bool parse_number(const std::string& text, long low, long high, long* number) {
   *number = value;
   return true;
 }
+
+std::string control_byte_problem(const std::string& text) {
+  for (char c : text) {
+    uint8_t byte = uint8_t(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      snprintf(code, sizeof code, "%02X", byte);
+      return std::string("holds the control byte 0x") + code + ", which no text may hold";
+    }
+  }
+  return "";
+}
+
+std::string dial_string_problem(const std::string& number) {
+  for (char c : number) {
+    bool dial = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                std::strchr("*#,+-() ", c) != nullptr;
+    if (!dial || c == 0) return "may hold only digits, letters, * # , + - ( ) and blanks, what a modem dials";
+  }
+  return "";
+}

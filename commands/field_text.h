@@ -28,6 +28,15 @@ bool value_to_johab(const std::string& value, std::string* johab, std::string* p
 // Johab bytes as a value.
 std::string johab_to_value(const std::string& johab);
 
+// "" when text (Johab, or UTF-8) holds no control byte (C0 or DEL), else the
+// problem: a title, a folder, a program or a name holds none, at every door,
+// as the form lets none be typed.
+std::string control_byte_problem(const std::string& text);
+// "" when number holds only what a dial string may hold (digits, letters,
+// * # , + - ( ) and blanks), else the problem: the number is sent to the modem
+// within its command line.
+std::string dial_string_problem(const std::string& number);
+
 std::string hex_bytes(const uint8_t* bytes, size_t size);
 // "41 00 7f" (blanks optional between pairs) into bytes; false for anything else.
 bool parse_hex(const std::string& text, std::vector<uint8_t>* bytes);

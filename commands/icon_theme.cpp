@@ -3,16 +3,22 @@
 
 #include <librsvg/rsvg.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "formats/icon_records.h"
 #include "formats/whf_file.h"
+#include "platform/dos.h"
+#include "platform/host_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// An SVG icon is read whole before it is drawn; one over this is no icon.
+constexpr long SVG_MAX_FILE_BYTES = 8L << 20;
 
 constexpr int SMALLEST_PNG = 48;
 constexpr int LARGEST_PNG = 256;
@@ -60,20 +66,28 @@ std::string best_in_theme(const std::string& theme_folder, const std::string& na
     for (const fs::directory_entry& context : fs::directory_iterator(size_folder.path(), error)) {
       fs::path base = context.path() / name;
       fs::path as_png = base.string() + ".png", as_svg = base.string() + ".svg";
-      if (size >= SMALLEST_PNG && size <= LARGEST_PNG && fs::exists(as_png, error) &&
+      // Only regular files count: a FIFO or a folder of the icon's name is no icon.
+      if (size >= SMALLEST_PNG && size <= LARGEST_PNG && fs::is_regular_file(as_png, error) &&
           (png.empty() || size_penalty(size) < best || (size_penalty(size) == best && as_png.string() < png))) {
         png = as_png.string();
         best = size_penalty(size);
       }
-      if (fs::exists(as_svg, error) && (svg.empty() || as_svg.string() < svg)) svg = as_svg.string();
+      if (fs::is_regular_file(as_svg, error) && (svg.empty() || as_svg.string() < svg)) svg = as_svg.string();
     }
   }
   return !png.empty() ? png : svg;
 }
 
 bool draw_svg(const std::string& file, Picture* picture, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (host_read_file(file, &bytes, SVG_MAX_FILE_BYTES) != 0) {
+    *error = file + ": " +
+             (errno == EFBIG ? "over the " + std::to_string(SVG_MAX_FILE_BYTES >> 20) + " MB an SVG icon may have"
+                             : std::string(dos_error_text(errno)));
+    return false;
+  }
   GError* failure = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &failure);
+  RsvgHandle* handle = bytes.empty() ? nullptr : rsvg_handle_new_from_data(bytes.data(), bytes.size(), &failure);
   if (handle == nullptr) {
     *error = file + ": " + (failure != nullptr ? failure->message : "not an SVG picture");
     if (failure != nullptr) g_error_free(failure);
@@ -115,7 +129,7 @@ bool draw_svg(const std::string& file, Picture* picture, std::string* error) {
 std::string find_theme_icon(const std::string& icon, const std::string& theme) {
   std::error_code error;
   if (icon.empty()) return "";
-  if (icon[0] == '/') return fs::exists(icon, error) ? icon : "";
+  if (icon[0] == '/') return fs::exists(icon, error) ? icon : "";  // what it is, its reader says
   // Some entries name the icon with its extension, which the themes add themselves.
   std::string name = icon;
   for (const char* extension : {".png", ".svg", ".xpm"})
@@ -130,7 +144,7 @@ std::string find_theme_icon(const std::string& icon, const std::string& theme) {
     }
   for (const char* extension : {".png", ".svg"}) {
     std::string pixmap = "/usr/share/pixmaps/" + name + extension;
-    if (fs::exists(pixmap, error)) return pixmap;
+    if (fs::is_regular_file(pixmap, error)) return pixmap;
   }
   return "";
 }

@@ -12,7 +12,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-std::vector<IniSection> parse_ini(const std::string& text, std::vector<std::string>* problems) {
+std::vector<IniSection> parse_ini(const std::string& text, ProblemList* problems) {
   std::vector<IniSection> sections;
   size_t start = 0;
   // A byte-order mark some editors put first is no part of the text.

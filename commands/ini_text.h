@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/problem_list.h"
+
 struct IniLine {
   int line = 0;
   std::string key;
@@ -19,4 +21,4 @@ struct IniSection {
 
 // Parses text. A line that is neither a section, a key nor a comment, or a key
 // before the first section, is a problem "LINE: what is wrong" in *problems.
-std::vector<IniSection> parse_ini(const std::string& text, std::vector<std::string>* problems);
+std::vector<IniSection> parse_ini(const std::string& text, ProblemList* problems);

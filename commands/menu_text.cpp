@@ -99,7 +99,7 @@ namespace {
 
 struct Reader {
   MenuText* menu;
-  std::vector<std::string>* problems;
+  ProblemList* problems;
   void fail(int line, const std::string& what) { problems->push_back(std::to_string(line) + ": " + what); }
 };
 
@@ -140,7 +140,8 @@ void read_record(Reader* reader, const IniSection& section, MenuItem* item, bool
   for (const TextField& f : fields) {
     std::string problem;
     std::string rest_key = std::string(f.key) + "_rest";
-    if (!fill_field(value_of(f.key), value_of(rest_key.c_str()), f.max, f.field, f.size, &problem))
+    if (!fill_field(value_of(f.key), value_of(rest_key.c_str()), f.max, f.field, f.size, &problem) ||
+        !(problem = control_byte_problem(std::string(f.field, strnlen(f.field, f.size)))).empty())
       reader->fail(line_of(f.key), std::string(f.key) + " \"" + value_of(f.key) + "\": " + problem);
   }
   long number = 0;
@@ -209,7 +210,8 @@ void read_options_section(Reader* reader, const IniSection& section) {
     } else if (key.key == "frame_style" && parse_number(key.value, 0, 255, &a)) {
       options.frame_style = uint8_t(a);
     } else if (key.key == "reserved" && parse_hex(key.value, &bytes) && bytes.size() <= sizeof options.reserved) {
-      memcpy(options.reserved, bytes.data(), bytes.size());
+      // An empty value leaves the bytes at zero (and an empty vector has no data to copy).
+      if (!bytes.empty()) memcpy(options.reserved, bytes.data(), bytes.size());
     } else {
       reader->fail(key.line, "\"" + key.key + " = " + key.value + "\" is no setting of [options]");
     }
@@ -218,7 +220,7 @@ void read_options_section(Reader* reader, const IniSection& section) {
 
 }  // namespace
 
-bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::string>* problems) {
+bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* problems) {
   *menu = MenuText{};
   fresh_menu_image(&menu->image);
   Reader reader{menu, problems};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/problem_list.h"
 #include "formats/menu_image.h"
 
 struct MenuText {
@@ -17,4 +18,4 @@ struct MenuText {
 std::string export_menu_text(const MenuText& menu);
 
 // The whole text or nothing: false with one "LINE: what is wrong" a problem.
-bool import_menu_text(const std::string& text, MenuText* menu, std::vector<std::string>* problems);
+bool import_menu_text(const std::string& text, MenuText* menu, ProblemList* problems);

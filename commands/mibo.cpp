@@ -16,9 +16,9 @@
 #include <string>
 
 #include "commands/user_pc.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
-#include "platform/program_options.h"
+#include "settings/program_options.h"
 
 namespace {
 

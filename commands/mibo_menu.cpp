@@ -2,6 +2,7 @@
 // removes and moves items, writes the whole menu out as text and reads it
 // back, and brings in the desktop's applications from their desktop entries.
 //   mibo-menu [--menu-dir FOLDER] COMMAND ...     (mibo-menu --help)
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@
 #include "formats/menu_image.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
-#include "platform/config.h"
+#include "settings/config.h"
 
 namespace {
 
@@ -62,13 +63,26 @@ const char* const HELP =
     "78 a bad setting in mibo.conf or the environment.\n"
     "The text formats: docs/menu-text.md (installed in share/doc/mibo/docs).\n";
 
+// A menu text is at most a few hundred KB (every record with every byte
+// escaped); a file over this is no menu text.
+constexpr long MENU_TEXT_MAX_BYTES = 1L << 20;
+
 struct Menu {
   std::string folder;
   MenuText text;
   bool def_exists = false;
+  // The bytes the files hold past their records: kept by every edit, as the
+  // Menu program keeps them.
+  std::vector<uint8_t> def_after, options_after;
 };
 
 std::string in_folder(const Menu& menu, const char* name) { return menu.folder + "/" + name; }
+
+// Whether there is anything at path, a link to nothing or a link loop too.
+bool something_at(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
 
 bool load_menu(Menu* menu) {
   std::error_code ignored;
@@ -78,19 +92,32 @@ bool load_menu(Menu* menu) {
   }
   std::string error;
   std::string def = in_folder(*menu, MENU_FILE_NAME), options = in_folder(*menu, OPTIONS_FILE_NAME);
-  menu->def_exists = std::filesystem::exists(def, ignored);
+  // A data file the Menu program would refuse (a FIFO, a device, a folder, a
+  // link loop, a file of gigabytes) is refused with its words.
+  menu->def_exists = something_at(def);
   if (menu->def_exists) {
-    if (!read_menu_image(def, &menu->text.image, &error)) return complain(error) == 0;
+    if (!read_menu_image(def, &menu->text.image, &menu->def_after, &error))
+      return complain(data_file_problem(def, errno)) == 0;
   } else {
     fresh_menu_image(&menu->text.image);
   }
-  menu->text.has_options = std::filesystem::exists(options, ignored);
-  if (menu->text.has_options && !read_menu_options(options, &menu->text.options, &error)) return complain(error) == 0;
+  menu->text.has_options = something_at(options);
+  if (menu->text.has_options && !read_menu_options(options, &menu->text.options, &menu->options_after, &error))
+    return complain(data_file_problem(options, errno)) == 0;
   return true;
 }
 
+// The image with the bytes after it.
+std::vector<uint8_t> file_bytes(const void* image, size_t size, const std::vector<uint8_t>& after) {
+  const auto* first = static_cast<const uint8_t*>(image);
+  std::vector<uint8_t> bytes(first, first + size);
+  bytes.insert(bytes.end(), after.begin(), after.end());
+  return bytes;
+}
+
 bool save_menu(const Menu& menu) {
-  return replace_host_file(in_folder(menu, MENU_FILE_NAME), &menu.text.image, sizeof menu.text.image);
+  std::vector<uint8_t> bytes = file_bytes(&menu.text.image, sizeof menu.text.image, menu.def_after);
+  return replace_host_file(in_folder(menu, MENU_FILE_NAME), bytes.data(), bytes.size());
 }
 
 // A number N (1-20) or G.M; false when it is neither.
@@ -108,14 +135,19 @@ int members_of(const MenuItem& item) {
   return item.is_group == 1 ? std::clamp(int(item.member_count), 0, MAX_GROUP_ITEMS) : 0;
 }
 
+// A field as the terminal may show it: a control byte of a damaged or foreign
+// file would steer the terminal.
+std::string shown(const char* field, size_t size) {
+  return printable_text(johab_to_utf8(std::string(field, strnlen(field, size))));
+}
+
 std::string list_line(const std::string& number, const MenuItem& item) {
-  std::string line = number + "\t" + johab_to_utf8(std::string(item.title, strnlen(item.title, sizeof item.title)));
+  std::string line = number + "\t" + shown(item.title, sizeof item.title);
   if (item.is_group == 1)
     return line + "\t[group of " + std::to_string(members_of(item)) + "]\t\ticon " + std::to_string(int(item.icon)) +
            "\n";
-  return line + "\t" + johab_to_utf8(std::string(item.workdir, strnlen(item.workdir, sizeof item.workdir))) + "\t" +
-         johab_to_utf8(std::string(item.program, strnlen(item.program, sizeof item.program))) + "\ticon " +
-         std::to_string(int(item.icon)) + "\n";
+  return line + "\t" + shown(item.workdir, sizeof item.workdir) + "\t" + shown(item.program, sizeof item.program) +
+         "\ticon " + std::to_string(int(item.icon)) + "\n";
 }
 
 int command_list(const Menu& menu) {
@@ -164,7 +196,8 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   bool good = true;
   for (const Field& f : fields) {
     std::string johab;
-    if (!utf8_to_johab(f.value, &johab, &problem) || !fill_johab_field(johab, "", f.max, f.field, f.size, &problem)) {
+    if (!utf8_to_johab(f.value, &johab, &problem) || !(problem = control_byte_problem(johab)).empty() ||
+        !fill_johab_field(johab, "", f.max, f.field, f.size, &problem)) {
       complain(std::string("--") + f.name + " \"" + f.value + "\": " + problem);
       good = false;
     }
@@ -177,10 +210,16 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   // An icon the library does not hold would show as an empty square.
   std::vector<IndexedPicture> icons;
   std::string error;
-  if (icon > 0 && read_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), &icons, &error) &&
-      size_t(icon) > icons.size()) {
-    complain("--icon " + o.icon + ": the icon library has " + std::to_string(icons.size()) + " icons");
-    good = false;
+  if (icon > 0) {
+    std::string library = in_folder(*menu, ICON_LIBRARY_NAME);
+    bool read = read_icon_library(library, &icons, &error);
+    if (!read && something_at(library)) {
+      complain(data_file_problem(library, errno));
+      good = false;
+    } else if (read && size_t(icon) > icons.size()) {
+      complain("--icon " + o.icon + ": the icon library has " + std::to_string(icons.size()) + " icons");
+      good = false;
+    }
   }
   int k = 0, m = 0;
   MenuImage& image = menu->text.image;
@@ -308,9 +347,9 @@ int command_export(const Menu& menu, const std::vector<std::string>& args) {
 int command_import(Menu* menu, const std::vector<std::string>& args) {
   if (args.size() != 1) return usage("import takes one file");
   std::string text;
-  if (!read_text_file(args[0], &text)) return STATUS_PROBLEM;
+  if (!read_text_file(args[0], MENU_TEXT_MAX_BYTES, "a menu text", &text)) return STATUS_PROBLEM;
   MenuText imported;
-  std::vector<std::string> problems;
+  ProblemList problems;
   if (!import_menu_text(text, &imported, &problems)) return complain_all(args[0], problems);
   int lock = -1;
   if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
@@ -320,9 +359,12 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
   if (menu->def_exists && !std::filesystem::copy_file(def, in_folder(*menu, "mibo.bak"),
                                                       std::filesystem::copy_options::overwrite_existing, copy_error))
     return complain(in_folder(*menu, "mibo.bak") + ": " + copy_error.message() + "; nothing was changed");
-  if (!replace_host_file(def, &imported.image, sizeof imported.image)) return STATUS_PROBLEM;
+  // The text holds the records; the bytes past them stay as the files hold them.
+  std::vector<uint8_t> def_bytes = file_bytes(&imported.image, sizeof imported.image, menu->def_after);
+  if (!replace_host_file(def, def_bytes.data(), def_bytes.size())) return STATUS_PROBLEM;
+  std::vector<uint8_t> options_bytes = file_bytes(&imported.options, sizeof imported.options, menu->options_after);
   if (imported.has_options &&
-      !replace_host_file(in_folder(*menu, OPTIONS_FILE_NAME), &imported.options, sizeof imported.options))
+      !replace_host_file(in_folder(*menu, OPTIONS_FILE_NAME), options_bytes.data(), options_bytes.size()))
     return STATUS_PROBLEM;
   int items = menu_image_count(imported.image);
   printf("imported %d item%s\n", items, items == 1 ? "" : "s");
@@ -346,7 +388,8 @@ int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
   if (added < 0) return STATUS_PROBLEM;
   if (added > 0 && !save_menu(*menu)) return STATUS_PROBLEM;
   printf("added %d item%s\n", added, added == 1 ? "" : "s");
-  return STATUS_OK;
+  // A file that could not be read is a problem, though the others were taken.
+  return import.unreadable > 0 ? STATUS_PROBLEM : STATUS_OK;
 }
 
 }  // namespace

@@ -60,7 +60,14 @@ bool save_book(Book* book) {
   return replace_host_file(book->file, bytes.data(), bytes.size());
 }
 
-std::string text_of(const char* field) { return johab_to_utf8(std::string(field, strnlen(field, PHONE_TEXT_BYTES))); }
+// The book's own text of 1560 entries is a few hundred KB; vCard files carry
+// photos. A file over this is no list of phone numbers.
+constexpr long PHONE_TEXT_FILE_MAX_BYTES = 16L << 20;
+
+// A field as the terminal may show it, control bytes escaped.
+std::string text_of(const char* field) {
+  return printable_text(johab_to_utf8(std::string(field, strnlen(field, PHONE_TEXT_BYTES))));
+}
 
 int command_list(const Book& book) {
   std::string out;
@@ -139,8 +146,8 @@ int command_import(Book* book, const std::vector<std::string>& args) {
   if (!format_and_file(args, &format, &file) || file.empty()) return usage("import takes [--format F] FILE");
   if (!known_format(format)) return STATUS_USAGE;
   std::string text;
-  if (!read_text_file(file, &text)) return STATUS_PROBLEM;
-  std::vector<std::string> problems;
+  if (!read_text_file(file, PHONE_TEXT_FILE_MAX_BYTES, "a phone book text", &text)) return STATUS_PROBLEM;
+  ProblemList problems;
   PhoneBookImage replaced;
   std::vector<PhoneEntry> added;
   bool good = format == "txt"   ? import_phone_text(text, &replaced, &problems)
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(book.folder, ignored))
     return complain(book.folder + ": no such menu folder (install mibo first, or give --menu-dir)");
   std::string error;
-  if (!read_phone_image(book.file, &book.image, &error)) return complain(error);
+  if (!read_phone_image(book.file, &book.image, &error)) return complain(data_file_problem(book.file, errno));
   if (command == "list") return rest.empty() ? command_list(book) : usage("list takes no arguments");
   if (command == "add") return command_add(&book, rest);
   if (command == "remove") return command_remove(&book, rest);

@@ -38,11 +38,13 @@ bool make_phone_entry(const std::string& name, const std::string& number, PhoneE
                std::to_string(PHONE_TEXT_MAX) + " the book holds";
     return false;
   }
-  for (char c : number) {
-    if (uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F) {
-      *problem = "number \"" + number + "\" may hold only ASCII characters";
-      return false;
-    }
+  if (std::string control = control_byte_problem(johab); !control.empty()) {
+    *problem = "name \"" + name + "\" " + control;
+    return false;
+  }
+  if (std::string dial = dial_string_problem(number); !dial.empty()) {
+    *problem = "number \"" + number + "\" " + dial;
+    return false;
   }
   if (number.size() > size_t(PHONE_TEXT_MAX)) {
     *problem = "number \"" + number + "\" is " + std::to_string(number.size()) + " bytes, over the " +
@@ -75,7 +77,7 @@ std::string export_phone_text(const PhoneBookImage& book) {
 
 namespace {
 
-void read_book_section(const IniSection& section, PhoneBookImage* book, std::vector<std::string>* problems) {
+void read_book_section(const IniSection& section, PhoneBookImage* book, ProblemList* problems) {
   for (const IniLine& key : section.keys) {
     long a = 0, b = 0;
     size_t blank = key.value.find(' ');
@@ -95,7 +97,7 @@ void read_book_section(const IniSection& section, PhoneBookImage* book, std::vec
   }
 }
 
-void read_entry_section(const IniSection& section, PhoneEntry* entry, std::vector<std::string>* problems) {
+void read_entry_section(const IniSection& section, PhoneEntry* entry, ProblemList* problems) {
   memset(entry, 0, sizeof *entry);
   std::map<std::string, const IniLine*> keys;
   for (const IniLine& key : section.keys) {
@@ -112,7 +114,8 @@ void read_entry_section(const IniSection& section, PhoneEntry* entry, std::vecto
   for (const auto& [key, field] : fields) {
     std::string problem;
     if (!fill_field(value_of(key), value_of(std::string(key) + "_rest"), PHONE_TEXT_MAX, field, PHONE_TEXT_BYTES,
-                    &problem))
+                    &problem) ||
+        !(problem = control_byte_problem(std::string(field, strnlen(field, PHONE_TEXT_BYTES)))).empty())
       problems->push_back(at_line(line_of(key), std::string(key) + " \"" + value_of(key) + "\": " + problem));
   }
   std::vector<uint8_t> reserved;
@@ -123,7 +126,7 @@ void read_entry_section(const IniSection& section, PhoneEntry* entry, std::vecto
 
 }  // namespace
 
-bool import_phone_text(const std::string& text, PhoneBookImage* book, std::vector<std::string>* problems) {
+bool import_phone_text(const std::string& text, PhoneBookImage* book, ProblemList* problems) {
   *book = PhoneBookImage{};
   for (const IniSection& section : parse_ini(text, problems)) {
     long number = 0;
@@ -165,12 +168,14 @@ bool quoted_printable(const std::string& line) {
 
 // Lines of a vCard with folded lines joined (a line starting with a blank or
 // a tab goes on the one before, and a quoted-printable value of the phones'
-// vCard 2.1 ending in = goes on with the next line), each with the number of
-// its first line.
-std::vector<std::pair<int, std::string>> unfolded_lines(const std::string& text) {
-  std::vector<std::pair<int, std::string>> lines;
+// vCard 2.1 ending in = goes on with the next line), each given to take with
+// the number of its first line as soon as it is whole: a file of millions of
+// lines is never held as lines.
+template <typename Take>
+void for_each_unfolded_line(const std::string& text, Take take) {
+  std::pair<int, std::string> pending;
+  bool have = false, soft_break = false;
   size_t start = 0;
-  bool soft_break = false;
   for (int number = 1; start < text.size(); number++) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -178,17 +183,19 @@ std::vector<std::pair<int, std::string>> unfolded_lines(const std::string& text)
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (soft_break) {
-      lines.back().second.pop_back();
-      lines.back().second += line;
-    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
-      lines.back().second += line.substr(1);
+      pending.second.pop_back();
+      pending.second += line;
+    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && have) {
+      pending.second += line.substr(1);
     } else {
-      lines.emplace_back(number, line);
+      if (have) take(pending.first, pending.second);
+      pending = {number, line};
+      have = true;
     }
-    const std::string& joined = lines.back().second;
+    const std::string& joined = pending.second;
     soft_break = !joined.empty() && joined.back() == '=' && quoted_printable(joined);
   }
-  return lines;
+  if (have) take(pending.first, pending.second);
 }
 
 // A quoted-printable value (=ED=99=8D) as its bytes.
@@ -269,7 +276,7 @@ struct Card {
   std::vector<std::string> labels;
 };
 
-void add_card(const Card& card, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems) {
+void add_card(const Card& card, std::vector<PhoneEntry>* entries, ProblemList* problems) {
   if (card.numbers.empty()) return;
   for (size_t i = 0; i < card.numbers.size(); i++) {
     std::string name = card.name;
@@ -296,15 +303,15 @@ void add_card(const Card& card, std::vector<PhoneEntry>* entries, std::vector<st
 
 }  // namespace
 
-bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems) {
+bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems) {
   Card card;
   bool inside = false;
-  for (const auto& [number, line] : unfolded_lines(text)) {
-    if (line.empty()) continue;
+  for_each_unfolded_line(text, [&](int number, const std::string& line) {
+    if (line.empty()) return;
     size_t colon = line.find(':');
     if (colon == std::string::npos) {
       problems->push_back(at_line(number, "a vCard line is NAME:VALUE"));
-      continue;
+      return;
     }
     std::string head = line.substr(0, colon), value = line.substr(colon + 1);
     if (quoted_printable(head)) value = decoded_quoted_printable(value);
@@ -342,7 +349,7 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, std
       card.numbers.emplace_back(number, tel);
       card.labels.push_back(type_label(tel_types(parameters)));
     }
-  }
+  });
   if (inside) problems->push_back(at_line(card.line, "the vCard has no END:VCARD"));
   return problems->empty();
 }
@@ -420,7 +427,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems) {
+bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems) {
   size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   int line = 1;
   bool header = true;

@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "commands/problem_list.h"
 #include "formats/phone_image.h"
 
 std::string export_phone_text(const PhoneBookImage& book);
 // The whole text or nothing: false with one "LINE: what is wrong" a problem.
-bool import_phone_text(const std::string& text, PhoneBookImage* book, std::vector<std::string>* problems);
+bool import_phone_text(const std::string& text, PhoneBookImage* book, ProblemList* problems);
 
 // vCard and CSV give names and numbers only, as entries to add.
 std::string export_vcard(const PhoneBookImage& book);
-bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems);
+bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems);
 std::string export_csv(const PhoneBookImage& book);
-bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, std::vector<std::string>* problems);
+bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems);
 
 // An entry from a UTF-8 name and an ASCII number; false with *problem when
 // either is over 19 bytes or has what the book cannot hold.

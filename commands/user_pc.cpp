@@ -13,7 +13,7 @@
 #include <iterator>
 
 #include "formats/loader_records.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <initializer_list>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/johab_text.h"
-#include "hangul/keyboard.h"
+#include "screen/keyboard.h"
 #include "hangul/line_editor.h"
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 #include "appcore/menu_state.h"
 #include "appcore/mouse_wait.h"
 #include "appcore/prompts.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 #include "dialer/phone_book.h"
 
 constexpr int DIALER_BUTTONS = 5;

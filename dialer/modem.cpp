@@ -8,7 +8,7 @@
 #include "dialer/dialer.h"
 #include "dialer/phone_book.h"
 #include "hangul/johab_text.h"
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 #include "platform/bios.h"
 
 namespace {

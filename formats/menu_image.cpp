@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/host_file.h"
+
 MenuOptions fresh_menu_options() {
   MenuOptions options;
   memset(&options, 0, sizeof options);
@@ -53,30 +55,31 @@ void move_menu_top(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int fro
 
 namespace {
 
-// Up to size bytes of file into data; the rest stays as it was.
-bool read_up_to(const std::string& file, void* data, size_t size, std::string* error) {
-  FILE* in = fopen(file.c_str(), "rb");
-  if (in == nullptr) {
-    *error = file + ": " + strerror(errno);
+// The file whole, bounded as the Menu program bounds it: its first size bytes
+// into data (the rest of data stays as it was), what lies past them into
+// *after. false with errno set and *error naming the file.
+bool read_prefix(const std::string& file, void* data, size_t size, std::vector<uint8_t>* after, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (host_read_file(file, &bytes, DATA_FILE_MAX_BYTES) != 0) {
+    int failure = errno;
+    *error = file + ": " + (failure == EINVAL ? "not a regular file" : strerror(failure));
+    errno = failure;
     return false;
   }
-  size_t got = fread(data, 1, size, in);
-  (void)got;
-  bool ok = ferror(in) == 0;
-  fclose(in);
-  if (!ok) *error = file + ": cannot be read";
-  return ok;
+  if (!bytes.empty()) memcpy(data, bytes.data(), std::min(size, bytes.size()));
+  if (after != nullptr) after->assign(bytes.begin() + long(std::min(size, bytes.size())), bytes.end());
+  return true;
 }
 
 }  // namespace
 
-bool read_menu_image(const std::string& file, MenuImage* image, std::string* error) {
+bool read_menu_image(const std::string& file, MenuImage* image, std::vector<uint8_t>* after, std::string* error) {
   memset(image, 0, sizeof *image);
   image->header = FRESH_MENU_HEADER;
-  return read_up_to(file, image, sizeof *image, error);
+  return read_prefix(file, image, sizeof *image, after, error);
 }
 
-bool read_menu_options(const std::string& file, MenuOptions* options, std::string* error) {
+bool read_menu_options(const std::string& file, MenuOptions* options, std::vector<uint8_t>* after, std::string* error) {
   *options = fresh_menu_options();
-  return read_up_to(file, options, sizeof *options, error);
+  return read_prefix(file, options, sizeof *options, after, error);
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "formats/menu_records.h"
 
@@ -48,7 +49,10 @@ void remove_menu_slot(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int 
 void move_menu_top(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int from, int to);
 
 // Reads whole files on host paths (the image itself is the file's bytes to
-// write). A mibo.def shorter than 18187 bytes reads as zeros past its end, as
-// the Menu program reads it. false with *error saying why.
-bool read_menu_image(const std::string& file, MenuImage* image, std::string* error);
-bool read_menu_options(const std::string& file, MenuOptions* options, std::string* error);
+// write, *after the bytes the file holds past it, kept by every edit as the
+// Menu program keeps them). A mibo.def shorter than 18187 bytes reads as
+// zeros past its end, as the Menu program reads it. Only a regular file of at
+// most DATA_FILE_MAX_BYTES is read, as the Menu program reads it. false with
+// errno and *error saying why.
+bool read_menu_image(const std::string& file, MenuImage* image, std::vector<uint8_t>* after, std::string* error);
+bool read_menu_options(const std::string& file, MenuOptions* options, std::vector<uint8_t>* after, std::string* error);

@@ -8,6 +8,11 @@
 constexpr int MAX_TOP_ITEMS = 20;   // top-level records in mibo.def
 constexpr int MAX_GROUP_ITEMS = 8;  // members in one group block
 
+// A data file (mibo.def, mibooptn.dat, mibophon.dat, miboicon.whf) longer than
+// this is something else in its place: the Menu program takes no such file
+// into memory, and the commands refuse it the same way.
+constexpr long DATA_FILE_MAX_BYTES = 16L << 20;
+
 constexpr int MENU_TITLE_MAX = 12;  // bytes of a title before its NUL
 constexpr int MENU_PATH_MAX = 40;   // bytes of workdir or program before its NUL
 

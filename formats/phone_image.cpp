@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "formats/menu_records.h"
+#include "platform/host_file.h"
 
 bool phone_name_before(const PhoneEntry& a, const PhoneEntry& b) {
   return strncmp(a.name, b.name, PHONE_TEXT_BYTES) < 0;
@@ -21,14 +22,16 @@ void terminate_phone_texts(PhoneEntry* entry) {
 
 bool read_phone_image(const std::string& file, PhoneBookImage* image, std::string* error) {
   *image = PhoneBookImage{};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return true;
-    *error = file + ": " + strerror(errno);
+  std::vector<uint8_t> bytes;
+  if (host_read_file(file, &bytes, DATA_FILE_MAX_BYTES) != 0) {
+    int failure = errno;
+    if (failure == ENOENT) return true;
+    *error = file + ": " + (failure == EINVAL ? "not a regular file" : strerror(failure));
+    errno = failure;
     return false;
   }
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  memcpy(&image->header, bytes.data(), std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
+  // An empty file is a fresh header (and an empty vector has no data to copy).
+  if (!bytes.empty()) memcpy(&image->header, bytes.data(), std::min(bytes.size(), size_t(PHONE_HEADER_SIZE)));
   size_t whole = bytes.size() < size_t(PHONE_HEADER_SIZE) ? 0 : (bytes.size() - PHONE_HEADER_SIZE) / PHONE_ENTRY_SIZE;
   int count = image->header.count;
   if (count < 0 || count > PHONE_MAX_ENTRIES) count = int(std::min(whole, size_t(PHONE_MAX_ENTRIES)));

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
+
+#include "platform/host_file.h"
 
 const Rgba EGA_PALETTE[16] = {
     {0x00, 0x00, 0x00, 255},  // 0 black
@@ -30,23 +33,42 @@ const Rgba EGA_PALETTE[16] = {
 };
 
 bool read_png(const std::string& file, Picture* picture, std::string* error) {
+  FILE* in = host_open_regular(file, PNG_MAX_FILE_BYTES);
+  if (in == nullptr) {
+    int failure = errno;
+    *error = file + ": " +
+             (failure == EINVAL  ? "not a regular file"
+              : failure == EFBIG ? "over the " + std::to_string(PNG_MAX_FILE_BYTES >> 20) + " MB a picture may have"
+                                 : std::string(strerror(failure)));
+    return false;
+  }
   png_image image;
   memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+  if (!png_image_begin_read_from_stdio(&image, in)) {
     *error = file + ": " + image.message;
+    fclose(in);
+    return false;
+  }
+  // The size the header claims is refused before any memory is taken for it.
+  if (image.width > png_uint_32(PNG_MAX_SIDE) || image.height > png_uint_32(PNG_MAX_SIDE)) {
+    *error = file + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels, over the " +
+             std::to_string(PNG_MAX_SIDE) + " x " + std::to_string(PNG_MAX_SIDE) + " a picture may have";
+    png_image_free(&image);
+    fclose(in);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;
   picture->width = int(image.width);
   picture->height = int(image.height);
   picture->pixels.assign(size_t(image.width) * image.height, Rgba{});
-  if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr)) {
+  bool read = png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr) != 0;
+  if (!read) {
     *error = file + ": " + image.message;
     png_image_free(&image);
-    return false;
   }
-  return true;
+  fclose(in);
+  return read;
 }
 
 bool write_png(const std::string& file, const Picture& picture, std::string* error) {

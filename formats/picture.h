@@ -29,6 +29,11 @@ struct IndexedPicture {
 extern const Rgba EGA_PALETTE[16];
 constexpr uint8_t LIGHT_GREY = 7;
 
+// A PNG is read only from a regular file of at most PNG_MAX_FILE_BYTES, and
+// only when neither side is over PNG_MAX_SIDE pixels (refused before its
+// pixels take memory).
+constexpr long PNG_MAX_FILE_BYTES = 32L << 20;
+constexpr int PNG_MAX_SIDE = 4096;
 bool read_png(const std::string& file, Picture* picture, std::string* error);
 bool write_png(const std::string& file, const Picture& picture, std::string* error);
 

@@ -1,10 +1,12 @@
 // Johab and UTF-8 character by character, the Johab side from the compile-time
-// conversion of the text kit (hangul/johab_text.h), so that the two agree.
+// conversion of the text kit (hangul/johab_text.h), so that the two agree,
+// and from its generated tables of the KS X 1001 symbols and Hanja.
 #include "formats/text_code.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "hangul/johab_symbols.h"
 #include "hangul/johab_text.h"
 
 namespace {
@@ -53,7 +55,9 @@ char32_t code_point_of_johab(uint16_t code) {
 
 bool johab_pair_to_utf8(uint8_t lead, uint8_t trail, std::string* utf8) {
   if (lead < 0x80) return false;
-  char32_t cp = code_point_of_johab(uint16_t(lead << 8 | trail));
+  const uint16_t code = uint16_t(lead << 8 | trail);
+  char32_t cp = johab_symbol_code_point(code);
+  if (cp == 0) cp = code_point_of_johab(code);
   if (cp == 0) return false;
   append_utf8(cp, utf8);
   return true;
@@ -101,6 +105,7 @@ bool append_johab(char32_t cp, std::string* johab) {
     return true;
   }
   uint16_t code = johab_detail::johab_of_code_point(cp);
+  if (code == 0 && cp <= 0xFFFF) code = johab_of_symbol(cp);
   if (code == 0) return false;
   johab->push_back(char(code >> 8));
   johab->push_back(char(code & 0xFF));

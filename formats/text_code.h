@@ -1,13 +1,14 @@
 // Texts of the data files (Johab) and of the outside world (UTF-8), one
-// character at a time: Hangul syllables, the compatibility jamo and ASCII have
-// a Johab code here; nothing else does. No global state.
+// character at a time: Hangul syllables, the compatibility jamo, ASCII and
+// the KS X 1001 symbols and Hanja have a Johab code here; nothing else does.
+// No global state.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 // The UTF-8 of the two-byte Johab character lead, trail; false when the pair
-// is no syllable or jamo of ours, or not the code our conversion gives it
+// is no syllable, jamo, symbol or Hanja of ours, or not the code our conversion gives it
 // back, so that a text taken apart and made again has the same bytes.
 bool johab_pair_to_utf8(uint8_t lead, uint8_t trail, std::string* utf8);
 
@@ -20,7 +21,8 @@ std::string johab_to_utf8(std::string_view johab);
 long next_code_point(std::string_view text, size_t* at);
 
 // Appends the Johab bytes of code point cp to johab; false when Johab cannot
-// hold it (emoji, Hanja, other scripts, control characters stay ASCII).
+// hold it (emoji, Hanja outside KS X 1001, other scripts; control characters
+// stay ASCII).
 bool append_johab(char32_t cp, std::string* johab);
 
 // A UTF-8 text in Johab. false with *problem saying which character could not

@@ -2,12 +2,15 @@
 // the build machine. No state.
 #include "formats/whf_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "formats/icon_records.h"
+#include "formats/menu_records.h"
+#include "platform/host_file.h"
 
 namespace {
 
@@ -16,14 +19,13 @@ namespace {
 constexpr char ICON_HEADER_TEXT[] = "MIBO ICONS\x1a";
 constexpr char BACK_HEADER_TEXT[] = "MIBO BACKDROP\x1a";
 
+// The whole file, when it is a regular file of a size a library can have.
 bool read_file(const std::string& file, std::vector<uint8_t>* bytes, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *error = file + ": cannot be read";
-    return false;
-  }
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  if (host_read_file(file, bytes, DATA_FILE_MAX_BYTES) == 0) return true;
+  int failure = errno;
+  *error = file + ": " + (failure == EINVAL ? "not a regular file" : strerror(failure));
+  errno = failure;
+  return false;
 }
 
 bool write_file(const std::string& file, const std::vector<uint8_t>& bytes, std::string* error) {
@@ -40,6 +42,7 @@ bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* ico
   if (!read_file(file, &bytes, error)) return false;
   if (bytes.size() < size_t(ICON_HEADER_SIZE) || bytes[11] != ICON_SIZE || bytes[12] != ICON_SIZE) {
     *error = file + ": not a library of 64 x 64 icons";
+    errno = EBADMSG;  // as the Menu program refuses it
     return false;
   }
   icons->clear();
@@ -68,7 +71,8 @@ bool append_to_icon_library(const std::string& file, const std::vector<IndexedPi
                             std::string* error) {
   std::vector<uint8_t> bytes;
   std::vector<IndexedPicture> none;
-  if (!std::filesystem::exists(file) && !write_icon_library(file, none, error)) return false;
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing) && !write_icon_library(file, none, error)) return false;
   if (!read_file(file, &bytes, error)) return false;
   if (bytes.size() < size_t(ICON_HEADER_SIZE) || bytes[11] != ICON_SIZE || bytes[12] != ICON_SIZE) {
     *error = file + ": not a library of 64 x 64 icons";

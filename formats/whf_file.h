@@ -8,7 +8,9 @@
 #include "formats/picture_records.h"
 #include "formats/picture.h"
 
-// The icons of a library. A partial icon at the end is not one.
+// The icons of a library (a regular file of at most DATA_FILE_MAX_BYTES). A
+// partial icon at the end is not one. false with *error, and errno EBADMSG
+// for a file that is no library of 64 x 64 icons.
 bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* icons, std::string* error);
 // Writes a library of these icons (each 64 x 64), replacing the file.
 bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error);

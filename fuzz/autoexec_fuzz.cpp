@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_drive.h"
-#include "setup/loader_record.h"
+#include "loaderpath/loader_path.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();

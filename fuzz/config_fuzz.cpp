@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "fuzz/fuzz_drive.h"
-#include "platform/config.h"
+#include "settings/config.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();

@@ -23,7 +23,7 @@ void expect_entries_fit(const std::vector<PhoneEntry>& entries) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> problems;
+  ProblemList problems;
   std::vector<PhoneEntry> entries;
   fuzz::expect(import_vcard(text, &entries, &problems) == problems.empty(), "a vCard is taken without problems");
   expect_entries_fit(entries);

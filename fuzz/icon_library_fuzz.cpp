@@ -1,7 +1,7 @@
 // miboicon.whf as the menu, the picker and the editor use it: opened, icons
 // read by number and in sequence, drawn, one written back and one appended.
 #include "fuzz/fuzz_drive.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "icons/icon_library.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

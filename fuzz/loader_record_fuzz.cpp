@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_drive.h"
-#include "setup/loader_record.h"
+#include "loaderpath/loader_path.h"
 
 namespace {
 const std::string LOADER(600, '#');

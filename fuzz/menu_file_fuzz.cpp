@@ -5,7 +5,7 @@
 #include "appcore/menu_file.h"
 #include "fuzz/fuzz_drive.h"
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   MenuText menu;
-  std::vector<std::string> problems;
+  ProblemList problems;
   bool taken = import_menu_text(text, &menu, &problems);
   fuzz::expect(taken == problems.empty(), "a text is taken exactly when it has no problem");
   for (const std::string& problem : problems)

@@ -6,7 +6,7 @@
 #include "dialer/phone_book.h"
 #include "fuzz/fuzz_drive.h"
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_drive.h"
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "menu/item_grid.h"
 #include "formats/whf_file.h"
 

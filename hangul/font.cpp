@@ -1,6 +1,7 @@
 // Text drawing: font set-up, Johab strings drawn through the text cursor,
-// syllables composed from the component glyphs of the Hangul font, and the
-// cursor's moves with their wrap at the screen's edges.
+// syllables composed from the component glyphs of the Hangul font, symbols
+// and Hanja from their own glyphs, a replacement box for a pair that is no
+// character, and the cursor's moves with their wrap at the screen's edges.
 // Owns text_x, text_y, text_ink, text_paper, the font table pointers, the two
 // scratch buffers (far heap) and the buffer of char_to_string.
 #include "hangul/font.h"
@@ -9,8 +10,10 @@
 #include <cstring>
 
 #include "hangul/font_tables.h"
-#include "hangul/graphics.h"
-#include "hangul/mouse_layer.h"
+#include "hangul/johab.h"
+#include "hangul/johab_symbols.h"
+#include "screen/graphics.h"
+#include "screen/mouse_layer.h"
 #include "hangul/syllable_sets.h"
 #include "platform/farheap.h"
 
@@ -39,6 +42,13 @@ void or_glyph(uint8_t* into, int offset) {
   const uint8_t* glyph = hangul_table + offset;
   for (int k = 0; k < syllable_sets::GLYPH_BYTES; ++k) into[k] = uint8_t(into[k] | glyph[k]);
 }
+
+// The replacement box: a pair of bytes that is no Johab character shows as
+// this outline, never as some other character.
+constexpr uint8_t REPLACEMENT_BOX[HANGUL_SCRATCH_BYTES] = {
+    0x00, 0x00, 0x7F, 0xFE, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02,
+    0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x7F, 0xFE, 0x00, 0x00,
+};
 
 void draw_letter(uint8_t c) {
   if (c < 0x20) c = 0x20;  // control bytes draw as spaces
@@ -78,6 +88,15 @@ void draw_hangul(int16_t x, int16_t y, uint16_t code) {
   if (!hangul_table) hangul_table = hangul_font;
   uint8_t fallback[HANGUL_SCRATCH_BYTES];
   uint8_t* buffer = compose_buffer(hangul_scratch, fallback);
+  const int slot = johab_symbol_slot(code);
+  if (slot >= 0 && johab_symbol_code_points[slot] != 0) {
+    std::memcpy(buffer, johab_symbol_glyphs + slot * JOHAB_SYMBOL_GLYPH_BYTES, HANGUL_SCRATCH_BYTES);
+    return blit_glyph16(x, y, buffer, text_ink);
+  }
+  if (!johab_is_hangul(code)) {
+    std::memcpy(buffer, REPLACEMENT_BOX, HANGUL_SCRATCH_BYTES);
+    return blit_glyph16(x, y, buffer, text_ink);
+  }
   std::memset(buffer, 0, HANGUL_SCRATCH_BYTES);
   syllable_sets::SyllableGlyphs parts = syllable_sets::syllable_glyphs(code);
   or_glyph(buffer, parts.initial_offset);

@@ -33,8 +33,10 @@ void put_char(uint16_t code);
 // by the next call: the two bytes of a Johab code (bit 15 set), else the low
 // byte, or a space for a code below 0x20.
 const char* char_to_string(uint16_t code);
-// Composes the syllable code and draws it with its top-left pixel at (x, y) in
-// text_ink; the cursor does not move.
+// Draws the two-byte character code with its top-left pixel at (x, y) in
+// text_ink: a syllable composed from its parts, a symbol or Hanja from its
+// glyph, a pair that is no Johab character as the replacement box. The
+// cursor does not move.
 void draw_hangul(int16_t x, int16_t y, uint16_t code);
 // One cell forward or back: wide 1 is a Hangul cell (16 pixels), 0 an ASCII
 // cell (8 pixels); both wrap at the screen's edges.

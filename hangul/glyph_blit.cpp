@@ -1,7 +1,7 @@
 // The two glyph blitters: a 16 x 16 or 8 x 16 one-bit bitmap written into
 // display memory at any pixel position, a byte (eight pixels) at a time
 // through the Graphics Controller, never pixel by pixel. No state.
-#include "hangul/display_write.h"
+#include "screen/display_write.h"
 #include "hangul/font.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <iterator>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
+#include "hangul/three_set_input.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
@@ -390,6 +391,9 @@ void switch_mode() {
   HangulState& h = hangul_state;
   if (h.state == HANGUL_ENGLISH) {
     h.state = HANGUL_IDLE;
+  } else if (h.state == HANGUL_THREE_SET) {
+    three_set_finish();
+    h.state = HANGUL_ENGLISH;
   } else if (h.state == HANGUL_IDLE) {
     h.state = HANGUL_ENGLISH;
   } else {
@@ -492,7 +496,7 @@ void erase_cell(int x, int y, int wide) {
 uint16_t hangul_key(int room) {
   HangulState& h = hangul_state;
   uint16_t value = 0;
-  if (take_delivered(&value)) return value;
+  if (take_delivered(&value) || three_set_take(&value)) return value;
   for (;;) {
     uint16_t raw = read_key_caret(&key_event, 1);
     const bool printable = is_printable(raw);
@@ -504,19 +508,26 @@ uint16_t hangul_key(int room) {
     if (raw == KEY_RAW_SPACE && (shift_flags & BIOS_LEFT_SHIFT)) {
       if (room < 2) continue;
       switch_mode();
-      if (take_delivered(&value)) return value;
+      if (take_delivered(&value) || three_set_take(&value)) return value;
       continue;
     }
     if (h.state == HANGUL_ENGLISH) return raw;
     raw = us_keystroke(raw, shift_flags);
     if (printable) key_event.code = raw & 0xFF;  // what the line editor types
+    const bool three_set = hangul_layout() != HANGUL_LAYOUT_TWO_SET;
     if (raw == KEY_RAW_BACKSPACE) {
+      if (three_set) return three_set_backspace() && three_set_take(&value) ? value : raw;
       if (h.state == HANGUL_IDLE) return raw;
       take_back();
       take_delivered(&value);
       return value;
     }
     if (printable && room < 2) continue;
+    if (three_set) {
+      three_set_key(raw, printable, shift_flags);
+      if (three_set_take(&value)) return value;
+      continue;
+    }
     const char c = apply_case_rules(static_cast<char>(raw & 0xFF), shift_flags);
     const ConsonantKey* consonant = printable ? find_key(consonant_keys, c) : nullptr;
     const VowelKey* vowel = printable ? find_key(vowel_keys, c) : nullptr;
@@ -555,6 +566,7 @@ uint16_t hangul_read(int room) {
 
 void hangul_reset() {
   HangulState& h = hangul_state;
+  three_set_reset();
   h.queue_read = 0;
   h.queue_write = 0;
   h.pending = 0;
@@ -578,8 +590,13 @@ KeyJamo hangul_jamo_of_key(uint16_t keystroke, uint8_t shift_flags) {
 }
 
 void hangul_set_mode(int english) {
+  three_set_choose_layout();
+  three_set_reset();
   hangul_state.depth = 0;
   hangul_state.state = english ? HANGUL_ENGLISH : HANGUL_IDLE;
 }
 
-void hangul_state_restart() { hangul_state = HANGUL_START; }
+void hangul_state_restart() {
+  three_set_reset();
+  hangul_state = HANGUL_START;
+}

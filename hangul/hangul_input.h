@@ -1,5 +1,6 @@
 // The two-set (2-beolsik) Hangul input automaton and the keyboard reader with
-// the blinking text caret that it and the line editor wait in. Owns the
+// the blinking text caret that it and the line editor wait in; on a
+// three-set layout the keys go to three_set_input instead. Owns the
 // automaton state `hangul_state` (mode, syllable history, output queue) and
 // `key_event`, the last key read.
 #pragma once
@@ -16,20 +17,21 @@ extern KeyEvent key_event;
 
 // Automaton states. Every state but English and Idle has a syllable being assembled.
 enum HangulStateCode : uint16_t {
-  HANGUL_ENGLISH,  // English input
-  HANGUL_IDLE,     // Hangul input, nothing being assembled
-  HANGUL_LONE_O,   // ㅗ typed alone: may still become ㅘ ㅙ ㅚ
-  HANGUL_LONE_U,   // ㅜ typed alone: may still become ㅝ ㅞ ㅟ
-  HANGUL_LONE_EU,  // ㅡ typed alone: may still become ㅢ
-  HANGUL_INITIAL,  // a consonant alone
-  HANGUL_CV_O,     // consonant + ㅗ, which may still take a second vowel
-  HANGUL_CV_U,     // consonant + ㅜ, which may still take a second vowel
-  HANGUL_CV_EU,    // consonant + ㅡ, which may still take ㅣ
-  HANGUL_CV,       // consonant + a finished vowel
-  HANGUL_CVC_GB,   // final ㄱ or ㅂ, which may still take ㅅ
-  HANGUL_CVC_N,    // final ㄴ, which may still take ㅈ or ㅎ
-  HANGUL_CVC_L,    // final ㄹ, which may still take ㄱ ㅁ ㅂ ㅅ ㅌ ㅍ ㅎ
-  HANGUL_CVC,      // a finished final
+  HANGUL_ENGLISH,    // English input
+  HANGUL_IDLE,       // Hangul input, nothing being assembled
+  HANGUL_LONE_O,     // ㅗ typed alone: may still become ㅘ ㅙ ㅚ
+  HANGUL_LONE_U,     // ㅜ typed alone: may still become ㅝ ㅞ ㅟ
+  HANGUL_LONE_EU,    // ㅡ typed alone: may still become ㅢ
+  HANGUL_INITIAL,    // a consonant alone
+  HANGUL_CV_O,       // consonant + ㅗ, which may still take a second vowel
+  HANGUL_CV_U,       // consonant + ㅜ, which may still take a second vowel
+  HANGUL_CV_EU,      // consonant + ㅡ, which may still take ㅣ
+  HANGUL_CV,         // consonant + a finished vowel
+  HANGUL_CVC_GB,     // final ㄱ or ㅂ, which may still take ㅅ
+  HANGUL_CVC_N,      // final ㄴ, which may still take ㅈ or ㅎ
+  HANGUL_CVC_L,      // final ㄹ, which may still take ㄱ ㅁ ㅂ ㅅ ㅌ ㅍ ㅎ
+  HANGUL_CVC,        // a finished final
+  HANGUL_THREE_SET,  // a three-set layout composing a syllable (three_set_input.h)
 };
 
 constexpr int HANGUL_HISTORY = 6;

@@ -20,5 +20,12 @@ unsigned johab_initial(JohabCode code);
 unsigned johab_medial(JohabCode code);
 unsigned johab_final(JohabCode code);
 
+// A code of the Hangul area whose three parts are each a component or a fill
+// (the 11,172 syllables, the jamo alone, and the partial syllables an input
+// method may leave, as ㅣ with the final ㅎ and no initial).
+bool johab_is_hangul(JohabCode code);
+// A two-byte code that is a character of Johab: Hangul, a KS X 1001 symbol or a Hanja.
+bool johab_is_character(JohabCode code);
+
 // A byte of 0x80 or more starts a two-byte character.
 inline bool johab_is_lead(uint8_t byte) { return byte >= 0x80; }

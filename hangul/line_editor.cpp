@@ -7,8 +7,8 @@
 
 #include "hangul/font.h"
 #include "hangul/hangul_input.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
 
 LineEditor line_editor = {};
 

@@ -1,8 +1,8 @@
 // The key check and the wait for the left button's release. Owns no state.
 #include "icons/form_input.h"
 
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
 #include "appcore/mouse_wait.h"
 #include "platform/bios.h"
 

@@ -8,10 +8,10 @@
 
 #include "appcore/menu_state.h"
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/johab_text.h"
-#include "hangul/keyboard.h"
-#include "hangul/widgets.h"
+#include "screen/keyboard.h"
+#include "widgets/widgets.h"
 #include "icons/form_input.h"
 #include "icons/icon_library.h"
 #include "platform/graph.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 
 constexpr int EDITOR_CELLS = 64;                    // cells a side: one icon pixel each
 constexpr int GRID_LEFT = 16, GRID_TOP = 16;        // the grid's first cell

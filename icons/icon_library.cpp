@@ -6,7 +6,7 @@
 
 #include "platform/dos.h"
 #include "platform/farheap.h"
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 #include "platform/graph.h"
 
 IconLibrary icon_library{};

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 #include "appcore/menu_file.h"
 
 constexpr int PICKER_CELLS = 25;  // icons on a page of the picker

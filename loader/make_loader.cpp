@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "setup/loader_record.h"
+#include "loaderpath/loader_path.h"
 
 namespace {
 

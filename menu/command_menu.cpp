@@ -6,11 +6,11 @@
 #include <string>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/johab_text.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
-#include "hangul/widgets.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
+#include "widgets/widgets.h"
 #include "menu/item_grid.h"
 #include "appcore/menu_state.h"
 #include "appcore/mouse_wait.h"

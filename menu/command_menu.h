@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 
 constexpr int MENU_ENTRIES = 8;
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
-#include "hangul/mouse_layer.h"
-#include "hangul/widgets.h"
+#include "screen/graphics.h"
+#include "screen/mouse_layer.h"
+#include "widgets/widgets.h"
 #include "menu/item_grid.h"
 #include "appcore/menu_state.h"
 #include "platform/farheap.h"

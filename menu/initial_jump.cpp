@@ -6,7 +6,7 @@
 
 #include "hangul/hangul_input.h"
 #include "hangul/johab.h"
-#include "platform/config.h"
+#include "settings/config.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and menu_file.
 #include "menu/item_commands.h"
 
-#include "hangul/widgets.h"
+#include "widgets/widgets.h"
 #include "icons/form_input.h"
 #include "icons/item_form.h"
 #include "menu/command_menu.h"

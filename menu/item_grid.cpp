@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/johab_text.h"
-#include "hangul/mouse_layer.h"
-#include "hangul/widgets.h"
+#include "screen/mouse_layer.h"
+#include "widgets/widgets.h"
 #include "icons/icon_library.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"

@@ -4,7 +4,7 @@
 // the selection marks and the full redraw. Owns no state of its own; it fills
 // the hit rectangles of menu_state.
 #pragma once
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 #include "appcore/menu_file.h"
 #include "formats/picture_records.h"
 

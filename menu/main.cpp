@@ -7,10 +7,10 @@
 #include <string>
 
 #include "menu/main_loop.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
-#include "platform/program_options.h"
+#include "settings/program_options.h"
 
 namespace {
 

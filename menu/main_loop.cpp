@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "dialer/dialer.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
-#include "hangul/widgets.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
+#include "widgets/widgets.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"
 #include "menu/initial_jump.h"
@@ -307,6 +307,9 @@ void run_event_loop() {
     if (mouse_event.condition == MOUSE_LEFT_PRESSED) handle_left_press(mouse_event.x, mouse_event.y);
     if (!ms.quit_requested && mouse_event.condition == MOUSE_RIGHT_PRESSED)
       handle_right_press(mouse_event.x, mouse_event.y);
+    // A click that chose a program (or the quit) ends the loop now: a wait
+    // for input here would start the program only at the next event.
+    if (ms.quit_requested) break;
     // Nothing left to take up: the menu waits for input. A press still in
     // the event (a right button held after a group closed) is looked at again
     // in the next pass.

@@ -2,9 +2,9 @@
 // stepped over the grid by the keyboard, then the record moved to the place it
 // was dropped on and the screen drawn again. Owns no state; the two image
 // buffers come from the far heap for the drag only.
-#include "hangul/graphics.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
 #include "menu/group_window.h"
 #include "menu/item_commands.h"
 #include "menu/item_grid.h"

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
-#include "hangul/widgets.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
+#include "widgets/widgets.h"
 #include "icons/icon_library.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
-#include "platform/program_options.h"
-#include "setup/loader_record.h"
+#include "settings/program_options.h"
+#include "loaderpath/loader_path.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // speaker state (the serial ports live in serial.cpp).
 #include "platform/bios.h"
 
-#include "platform/host/keys.h"
+#include "platform/bios_keys.h"
 #include "platform/pc.h"
 
 namespace {

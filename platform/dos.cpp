@@ -16,7 +16,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/pc.h"
 
 namespace {
@@ -578,7 +578,7 @@ static int start_in_current_folder(const char* file, std::vector<std::string>& w
   return -1;
 }
 
-int dos_exec_overlay(const char* program, char* const argv[]) {
+int dos_exec_overlay(const char* program, char* const argv[], const char* emulator) {
   std::string host;
   if (!resolve_host(program, ExecutableAlias::yes, &host)) return -1;
   struct stat info;
@@ -586,7 +586,7 @@ int dos_exec_overlay(const char* program, char* const argv[]) {
 
   std::vector<std::string> words;
   bool through_runner = !is_host_executable(host);
-  const char* runner = setting_text("MIBO_DOS_RUNNER");
+  const char* runner = emulator;
   if (through_runner) {
     if (runner == nullptr || runner[0] == 0) return -1;  // a DOS program and nothing to run it
     words.push_back(runner);

@@ -10,7 +10,7 @@
 
 constexpr int DOS_MAX_PATH = 80;
 
-// Maps the drives of drive_map() (platform/config.h) and takes the current
+// Maps the drives of drive_map() (settings/config.h) and takes the current
 // drive and directory from the host's working folder. Called by pc_start;
 // tests may call it again after changing the environment.
 void dos_init();
@@ -92,12 +92,14 @@ int dos_chdir(const char* path);
 const char* dos_getenv(const char* name);
 
 // Executes program in place of the caller (overlay mode) with argv as the C
-// run-time would have split its command tail. Changes the host's working
-// folder to the current DOS directory first. When MIBO_LAUNCH_MARK names a
-// file (the loader sets it), that file is made just before the start, so the
-// loader can tell the started program's exit status from the caller's.
-// Returns only when the start failed (-1).
-int dos_exec_overlay(const char* program, char* const argv[]);
+// run-time would have split its command tail. A file the host cannot start
+// itself goes to emulator (a program looked up on PATH, given the file's host
+// path and the words), and fails without one; the launch chooses the emulator
+// (launch/dos_start.h). Changes the host's working folder to the current DOS
+// directory first. When MIBO_LAUNCH_MARK names a file (the loader sets it),
+// that file is made just before the start, so the loader can tell the started
+// program's exit status from the caller's. Returns only when the start failed (-1).
+int dos_exec_overlay(const char* program, char* const argv[], const char* emulator = nullptr);
 
 // The host's shell, which runs batch files when no command interpreter is set.
 constexpr const char* DOS_HOST_SHELL = "/bin/sh";

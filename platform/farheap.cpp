@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "platform/config.h"
+#include "settings/config.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/vga.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 #include "platform/mouse.h"

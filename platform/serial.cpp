@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "platform/bios.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/pc.h"
 
 namespace {

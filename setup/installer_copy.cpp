@@ -3,7 +3,7 @@
 // Owns the copy buffer.
 #include <cstdio>
 
-#include "hangul/keyboard.h"
+#include "screen/keyboard.h"
 #include "platform/dos.h"
 #include "platform/dos_programs.h"
 #include "setup/installer.h"

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
-#include "hangul/keyboard.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 #include "setup/installer.h"
-#include "setup/loader_record.h"
+#include "loaderpath/loader_path.h"
 
 namespace {
 

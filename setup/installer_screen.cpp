@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 #include "setup/installer.h"

@@ -2,7 +2,7 @@
 // installation directory (the one optional argument, c:\mibo without it) on
 // its Hangul screen, then points the loader at it. Answers --help and
 // --version. No global state here.
-#include "platform/program_options.h"
+#include "settings/program_options.h"
 #include "setup/installer.h"
 
 namespace {

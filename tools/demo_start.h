@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
-#include "hangul/mouse_layer.h"
+#include "screen/graphics.h"
+#include "screen/mouse_layer.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 

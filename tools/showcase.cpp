@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/johab_text.h"
-#include "hangul/keyboard.h"
-#include "hangul/mouse_layer.h"
-#include "hangul/widgets.h"
+#include "screen/keyboard.h"
+#include "screen/mouse_layer.h"
+#include "widgets/widgets.h"
 #include "menu/command_menu.h"
 #include "appcore/prompts.h"
 #include "platform/bios.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "hangul/font.h"
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/hangul_input.h"
 #include "hangul/johab_text.h"
-#include "hangul/keyboard.h"
+#include "screen/keyboard.h"
 #include "hangul/line_editor.h"
-#include "hangul/mouse_layer.h"
+#include "screen/mouse_layer.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 #include "tools/demo_start.h"

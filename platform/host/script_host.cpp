@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/host/host.h"
-#include "platform/host/keys.h"
+#include "platform/bios_keys.h"
 #include "platform/mouse.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/bios.h"
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/host/host.h"
 #include "platform/host/window_parts.h"
 #include "platform/mouse.h"

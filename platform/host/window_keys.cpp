@@ -14,7 +14,7 @@
 #include <cctype>
 
 #include "platform/bios.h"
-#include "platform/host/keys.h"
+#include "platform/bios_keys.h"
 #include "platform/host/window_parts.h"
 
 namespace {

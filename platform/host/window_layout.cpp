@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/config.h"
+#include "settings/config.h"
 #include "platform/host/window_parts.h"
 #include "platform/vga.h"
 

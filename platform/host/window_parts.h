@@ -61,7 +61,7 @@ WindowLayout window_layout_for(int surface_width, int surface_height, bool aspec
 // The display memory row that shown row `row` (0-479) shows.
 inline int window_source_row(const WindowLayout& layout, int row) { return row * layout.source_rows / 480; }
 // MIBO_ASPECT: 1 for "4:3" (the default), 0 for "square". A bad value has
-// stopped the program at its start (platform/config.h).
+// stopped the program at its start (settings/config.h).
 int window_aspect_setting();
 // MIBO_FULLSCREEN: 1 for on (the window starts in full screen), 0 for off
 // (the default).

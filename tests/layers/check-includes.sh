@@ -7,16 +7,21 @@ cd "${1:-.}" || exit 2
 # The folders each layer may include, its own folder always among them.
 allowed() {
   case $1 in
-    platform) echo "platform" ;;
-    hangul) echo "hangul platform" ;;
-    formats) echo "formats hangul platform" ;;
-    appcore) echo "appcore formats hangul platform" ;;
-    icons) echo "icons appcore formats hangul platform" ;;
-    dialer) echo "dialer appcore formats hangul platform" ;;
-    menu) echo "menu icons dialer appcore formats hangul platform" ;;
-    setup) echo "setup formats hangul platform" ;;
-    pathtool|loader) echo "$1 setup/loader_record.h platform" ;;
-    commands) echo "commands formats platform" ;;
+    settings) echo "settings" ;;
+    platform) echo "platform settings" ;;
+    launch) echo "launch platform settings" ;;
+    screen) echo "screen platform settings" ;;
+    hangul) echo "hangul screen platform settings" ;;
+    widgets) echo "widgets hangul screen platform settings" ;;
+    formats) echo "formats hangul platform settings" ;;
+    appcore) echo "appcore formats widgets hangul screen platform settings" ;;
+    icons) echo "icons appcore formats widgets hangul screen platform settings" ;;
+    dialer) echo "dialer appcore formats widgets hangul screen platform settings" ;;
+    menu) echo "menu icons dialer appcore launch formats widgets hangul screen platform settings" ;;
+    setup) echo "setup loaderpath formats hangul screen platform settings" ;;
+    loaderpath) echo "loaderpath formats platform settings" ;;
+    pathtool|loader) echo "$1 loaderpath platform settings" ;;
+    commands) echo "commands formats platform settings" ;;
     tools|bench|tests|fuzz) echo "*" ;;
     *) echo "" ;;
   esac

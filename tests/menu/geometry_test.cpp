@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "hangul/graphics.h"
+#include "screen/graphics.h"
 #include "hangul/johab_text.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"

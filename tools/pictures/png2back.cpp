@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/program_options.h"
+#include "settings/program_options.h"
 #include "formats/whf_file.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/icon_records.h"
-#include "platform/program_options.h"
+#include "settings/program_options.h"
 #include "formats/whf_file.h"
 
 namespace {

@@ -1,0 +1,118 @@
+#!/bin/sh
+# One click starts a program, in the real window under an X server of its
+# own (Xvfb) with real X input (xdotool), through the loader: a press and a
+# release on an item that is not selected run its program the first time,
+# after a fresh start and after each return through the loader, at the top
+# level and inside a group. The program leaves a mark; every wait is bounded.
+# Arguments: mibo-menu diskette_folder
+set -u
+mibo_menu=$1
+diskette=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+loader_pid=""
+stop_programs() {
+  [ -n "$loader_pid" ] || return 0
+  # The loader first (it ends once its menu has), then the menu in the
+  # window, by the pid its window gives, until the loader is gone.
+  kill "$loader_pid" 2>/dev/null
+  wait_for 'end_menus; ! kill -0 "$loader_pid" 2>/dev/null' 20
+}
+end_menus() {
+  for w in $(xdotool search --class mibo 2>/dev/null); do
+    pid=$(xdotool getwindowpid "$w" 2>/dev/null) && kill "$pid" 2>/dev/null
+  done
+}
+show_logs() {
+  [ -f "$work/marks" ] && sed 's/^/  marks: /' "$work/marks"
+  [ -f "$work/loader.err" ] && sed 's/^/  stderr: /' "$work/loader.err"
+}
+. "$here/xvfb.sh"
+
+LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_CONFIG MIBO_FULLSCREEN
+export MIBO_SCALE=1 SDL_AUDIODRIVER=dummy MIBO_TERMINAL_PROGRAMS=never
+
+# Drive C: with the package in c:\mibo; items 1 and 3 and the group's two
+# members start c:\job\mark, which notes its argument and its pid (the pid
+# of the menu it replaced).
+mkdir -p "$work/c/mibo" "$work/c/job"
+cp "$diskette"/* "$work/c/mibo/"
+cat >"$work/c/job/mark" <<MARK
+#!/bin/sh
+echo "\$1 \$\$" >>"$work/marks"
+MARK
+chmod +x "$work/c/job/mark"
+item() {  # number title icon program
+  printf '[item %s]\ntitle = %s\nicon = %s\nkind = program\nworkdir = c:\\job\nprogram = mark %s\n\n' "$@"
+}
+{
+  item 1 One 1 one
+  printf '[item 2]\ntitle = Group\nicon = 4\nkind = group\n\n'
+  item 2.1 Member 5 member
+  item 2.2 Second 6 second
+  item 3 Three 2 three
+} >"$work/menu.txt"
+export MIBO_DRIVES="C=$work/c"
+"$mibo_menu" --menu-dir "$work/c/mibo" import "$work/menu.txt" >/dev/null || fail "the menu could not be imported"
+
+start_xvfb
+cd "$work/c/mibo"
+./mibo.com >/dev/null 2>"$work/loader.err" &
+loader_pid=$!
+
+marks() { [ -f "$work/marks" ] && wc -l <"$work/marks" || echo 0; }
+
+# The window of a menu started after the last mark: its pid is none of the
+# marks' (a program started in overlay mode keeps the menu's pid).
+menu_window() {
+  for w in $(xdotool search --onlyvisible --class mibo 2>/dev/null); do
+    pid=$(xdotool getwindowpid "$w" 2>/dev/null) || continue
+    grep -q " $pid\$" "$work/marks" 2>/dev/null && continue
+    window=$w
+    return 0
+  done
+  return 1
+}
+
+# click X Y: the press and the release as two X events of separate calls.
+click() {
+  timeout 10 xdotool mousemove --window "$window" "$1" "$2" mousedown 1 || fail "xdotool mousedown at $1 $2"
+  timeout 10 xdotool mouseup 1 || fail "xdotool mouseup at $1 $2"
+}
+
+# expect_mark N WHAT: the Nth mark is the program WHAT's.
+expect_mark() {
+  wanted=$1
+  wait_for '[ "$(marks)" -ge "$wanted" ]' 20 || fail "click $1 did not start '$2' ($(marks) marks)"
+  got=$(sed -n "$1p" "$work/marks")
+  [ "${got% *}" = "$2" ] || fail "click $1 started '${got% *}', not '$2'"
+}
+
+# A fresh start: item 1 is selected, item 3 is not.
+wait_for menu_window 30 || fail "no menu window"
+click 320 60
+expect_mark 1 three
+
+# Back through the loader (item 1 selected again): item 3 once more, then
+# item 1 from a quick press and release sent together.
+wait_for menu_window 30 || fail "no menu window after the first program"
+click 320 60
+expect_mark 2 three
+wait_for menu_window 30 || fail "no menu window after the second program"
+timeout 10 xdotool mousemove --window "$window" 60 60 click 1 || fail "xdotool click on item 1"
+expect_mark 3 one
+
+# A group opens on one click, and its second member starts on one click.
+wait_for menu_window 30 || fail "no menu window after the third program"
+click 190 60
+click 380 250
+expect_mark 4 second
+
+[ "$(marks)" -eq 4 ] || fail "a click started more than one program"
+echo "one click test passed"
