@@ -407,5 +407,34 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
 }
 
+// vCard and CSV exports read back through import to the same book: names
+// in Hangul and with a comma, a number with a comma, names made of a card's
+// name and a number's type.
+TEST_F(TextCommands, PhoneBookExportedToVCardAndCsvImportsBackTheSame) {
+  ASSERT_EQ(phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf").status, 0);
+  ASSERT_EQ(phone_tool(std::string("import ") + FIXTURES + "/contacts.csv").status, 0);
+  const std::string listed = phone_tool("list").out;
+  const std::vector<uint8_t> book = read_bytes(file("mibophon.dat"));
+  ASSERT_EQ(book.size(), 5u + 8 * 42);
+  for (const char* format : {"vcf", "csv"}) {
+    const std::string exported = text_file(std::string("book.") + format);
+    RunResult out = phone_tool("export " + exported);
+    ASSERT_EQ(out.status, 0) << format << ": " << out.err;
+    for (int i = 0; i < 8; i++) ASSERT_EQ(phone_tool("remove 1").status, 0) << format;
+    ASSERT_EQ(phone_tool("list").out, "") << format;
+    RunResult in = phone_tool("import " + exported);
+    ASSERT_EQ(in.status, 0) << format << ": " << in.err;
+    EXPECT_EQ(in.out, "added 8 entries\n") << format;
+    EXPECT_EQ(phone_tool("list").out, listed) << format;
+    EXPECT_EQ(read_bytes(file("mibophon.dat")), book) << format;
+  }
+  // The format by --format, to standard output: CSV lines end in CR LF.
+  RunResult csv = phone_tool("export --format csv");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "name,number\r");
+  EXPECT_NE(csv.out.find("\r\n\"Kim, Young\",010-1234-5678\r\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\r\n이순신,\"123,456\"\r\n"), std::string::npos) << csv.out;
+}
+
 }  // namespace
 }  // namespace menu_test
