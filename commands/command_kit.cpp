@@ -108,7 +108,14 @@ std::string menu_folder(const std::string& folder) {
   if (!folder.empty()) return folder;
   std::string host;
   if (dos_host_path("C:\\mibo", &host)) return host;
-  return user_pc_folder() + "/c/mibo";
+  std::string pc = user_pc_folder();
+  if (pc.empty()) {
+    complain(
+        "no home folder (HOME is unset or no full path) and no XDG_DATA_HOME to find the menu in; "
+        "give --menu-dir FOLDER");
+    return "";
+  }
+  return pc + "/c/mibo";
 }
 
 bool lock_for_writing(const std::string& folder, int* descriptor) {

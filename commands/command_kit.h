@@ -45,6 +45,7 @@ int complain_all(const std::string& file, const ProblemList& problems);
 
 // Sets up the drive map (the configuration's, or the user's own PC) and
 // returns the menu folder: folder when given, else the host folder of c:\mibo.
+// "" with a message when there is none (no drive C: and no home folder).
 std::string menu_folder(const std::string& folder);
 
 // Takes the lock beside the data files for a write. false with a message

@@ -29,7 +29,7 @@ std::vector<std::string> icon_bases() {
   const char* home = getenv("HOME");
   if (data_home != nullptr && data_home[0] == '/')
     bases.push_back(std::string(data_home) + "/icons");
-  else if (home != nullptr)
+  else if (home != nullptr && home[0] == '/')  // a relative home folder is none
     bases.push_back(std::string(home) + "/.local/share/icons");
   const char* dirs = getenv("XDG_DATA_DIRS");
   std::string list = dirs != nullptr && dirs[0] != 0 ? dirs : "/usr/local/share:/usr/share";

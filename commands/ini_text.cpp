@@ -17,12 +17,19 @@ std::vector<IniSection> parse_ini(const std::string& text, ProblemList* problems
   size_t start = 0;
   // A byte-order mark some editors put first is no part of the text.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+  size_t held = 0;  // sections and keys kept
   for (int number = 1; start < text.size(); number++) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = trimmed(text.substr(start, end - start));
     start = end + 1;
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    bool holds = line[0] == '[' ? line.back() == ']' : line.find('=') != std::string::npos && !sections.empty();
+    if (holds && ++held > INI_MAX_ENTRIES) {
+      problems->push_back(std::to_string(number) + ": over " + std::to_string(INI_MAX_ENTRIES) +
+                          " sections and keys, more than any menu or phone book holds");
+      break;
+    }
     if (line[0] == '[') {
       if (line.back() != ']') {
         problems->push_back(std::to_string(number) + ": a section line must end with ]");

@@ -19,6 +19,11 @@ struct IniSection {
   std::vector<IniLine> keys;
 };
 
+// A full phone book is some 9,400 sections and keys, a full menu fewer.
+constexpr size_t INI_MAX_ENTRIES = 20000;
+
 // Parses text. A line that is neither a section, a key nor a comment, or a key
 // before the first section, is a problem "LINE: what is wrong" in *problems.
+// Past INI_MAX_ENTRIES sections and keys the text is no menu or book: one
+// problem, and the rest is not read.
 std::vector<IniSection> parse_ini(const std::string& text, ProblemList* problems);

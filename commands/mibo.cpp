@@ -18,6 +18,7 @@
 #include "commands/user_pc.h"
 #include "settings/config.h"
 #include "platform/dos.h"
+#include "platform/pc.h"
 #include "settings/program_options.h"
 
 namespace {
@@ -49,10 +50,7 @@ const ProgramHelp HELP = {
     "of the configuration file or MIBO_DRIVES say otherwise. See mibo(1) and\n"
     "mibo.conf(5).\n",
     nullptr,
-    "  $XDG_DATA_HOME/mibo/c/mibo/\n"
-    "      the installed package and its data files (drive C: is .../mibo/c)\n"
-    "  PREFIX/share/mibo/diskette/\n"
-    "      the package's diskette, beside the folder bin/ of this command\n",
+    nullptr,  // the files, with the diskette's real folder: files_text
     "  0   the menu was quit\n"
     "  1   the package could not be installed, or the menu could not start\n"
     "  69  no window can be opened (no display; set DISPLAY, or MIBO_HOST=script)\n"
@@ -67,6 +65,24 @@ std::string own_path(const char* argv0) {
   if (length <= 0) return argv0;
   path[length] = 0;
   return path;
+}
+
+// The files of the help, naming the diskette where this command finds it.
+std::string files_text(const char* argv0) {
+  InstalledPackage package;
+  std::string error;
+  std::string diskette = find_installed_package(own_path(argv0), &package, &error)
+                             ? package.diskette + "/"
+                             : "PREFIX/share/mibo/diskette/ (not found beside this command)";
+  return "  $XDG_DATA_HOME/mibo/c/mibo/\n"
+         "      the installed package and its data files (drive C: is .../mibo/c)\n"
+         "  $XDG_STATE_HOME/mibo/mibo.log (~/.local/state/mibo/mibo.log)\n"
+         "      every line the programs of the PC write to standard error, with the\n"
+         "      time; the last 1 MB of them\n"
+         "  " +
+         diskette +
+         "\n"
+         "      the package's diskette, beside the folder bin/ of this command\n";
 }
 
 // A relative MIBO_CONFIG written out from the working folder: the loader
@@ -151,7 +167,10 @@ int start_loader() {
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (argc > 2) return refuse_argument(HELP.name, argv[2]);
-    if (int status = answer_help_or_version(argv[1], HELP); status >= 0) return status;
+    ProgramHelp help = HELP;
+    std::string files = files_text(argv[0]);
+    help.files = files.c_str();
+    if (int status = answer_help_or_version(argv[1], help); status >= 0) return status;
     return refuse_argument(HELP.name, argv[1]);
   }
 
@@ -179,6 +198,9 @@ int main(int argc, char** argv) {
                  map_of_environment ? "MIBO_DRIVES" : config_path().c_str());
     return EXIT_CONFIG;
   }
+  // Without a display nothing is made or changed: the Installer and the
+  // menu could not open their windows on the PC made for them.
+  if (int status = pc_check_display(HELP.name)) return status;
   if (drive_c == pc_folder + "/c") {
     bool made = !file_exists(drive_c);
     if (!make_folders(drive_c)) {

@@ -252,15 +252,11 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   item.icon = int16_t(icon);
   std::string number;
   if (k != 0) {
-    MenuItem& group = image.table[k - 1];
-    int at = members_of(group);
-    image.blocks[k - 1][at] = item;
-    group.member_count = int16_t(at + 1);
-    number = std::to_string(k) + "." + std::to_string(at + 1);
+    int at = members_of(image.table[k - 1]) + 1;
+    insert_menu_item(&image, item, k, at);
+    number = std::to_string(k) + "." + std::to_string(at);
   } else {
-    image.table[count] = item;
-    memset(image.blocks[count], 0, sizeof image.blocks[count]);
-    image.header.item_count = int16_t(count + 1);
+    insert_menu_item(&image, item, 0, count + 1);
     number = std::to_string(count + 1);
   }
   if (!save_menu(*menu)) return STATUS_PROBLEM;
@@ -404,6 +400,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& rest = line.rest;
   Menu menu;
   menu.folder = menu_folder(line.folder);
+  if (menu.folder.empty()) return STATUS_PROBLEM;
   if (!load_menu(&menu)) return STATUS_PROBLEM;
   if (command == "list") return rest.empty() ? command_list(menu) : usage("list takes no arguments");
   if (command == "add") return command_add(&menu, rest);

@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& rest = line.rest;
   Book book;
   book.folder = menu_folder(line.folder);
+  if (book.folder.empty()) return STATUS_PROBLEM;
   book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
   std::error_code ignored;
   if (!std::filesystem::is_directory(book.folder, ignored))

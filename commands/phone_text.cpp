@@ -24,6 +24,14 @@ void put_field(std::string* out, const char* key, const char* field, size_t size
 
 std::string at_line(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
 
+// Entries past what a book holds could never be added: the reader stops
+// there rather than collect them.
+bool room_in_book(int line, const std::vector<PhoneEntry>* entries, ProblemList* problems) {
+  if (entries->size() < size_t(PHONE_MAX_ENTRIES)) return true;
+  problems->push_back(at_line(line, "more than the " + std::to_string(PHONE_MAX_ENTRIES) + " entries a book holds"));
+  return false;
+}
+
 }  // namespace
 
 bool make_phone_entry(const std::string& name, const std::string& number, PhoneEntry* entry, std::string* problem) {
@@ -294,10 +302,12 @@ void add_card(const Card& card, std::vector<PhoneEntry>* entries, ProblemList* p
     }
     PhoneEntry entry;
     std::string problem;
-    if (make_phone_entry(name, card.numbers[i].second, &entry, &problem))
+    if (make_phone_entry(name, card.numbers[i].second, &entry, &problem)) {
+      if (!room_in_book(card.numbers[i].first, entries, problems)) return;
       entries->push_back(entry);
-    else
+    } else {
       problems->push_back(at_line(card.numbers[i].first, problem));
+    }
   }
 }
 
@@ -346,6 +356,8 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, Pro
       std::string tel = value;
       if (upper(tel.substr(0, 4)) == "TEL:") tel = tel.substr(4);
       tel = tel.substr(0, tel.find(';'));  // the parameters of a tel: URI (;ext=) are no digits to dial
+      // A card of more numbers than the book holds is none to take.
+      if (card.numbers.size() > size_t(PHONE_MAX_ENTRIES)) return;
       card.numbers.emplace_back(number, tel);
       card.labels.push_back(type_label(tel_types(parameters)));
     }
@@ -375,9 +387,13 @@ std::string export_vcard(const PhoneBookImage& book) {
 namespace {
 
 // One CSV record from text at *at (quotes with "" inside, commas, CRLF or LF);
-// *lines counts the line breaks it spans.
-std::vector<std::string> csv_record(const std::string& text, size_t* at, int* lines, bool* broken) {
+// *lines counts the line breaks it spans, *count its fields. Past the third
+// field none is kept: a record is two fields, and a line of millions of
+// commas must not become millions of strings.
+std::vector<std::string> csv_record(const std::string& text, size_t* at, int* lines, bool* broken, size_t* count) {
+  constexpr size_t KEPT = 3;
   std::vector<std::string> fields(1);
+  *count = 1;
   bool quoted = false;
   size_t i = *at;
   for (; i < text.size(); i++) {
@@ -395,7 +411,10 @@ std::vector<std::string> csv_record(const std::string& text, size_t* at, int* li
     } else if (c == '"') {
       quoted = true;
     } else if (c == ',') {
-      fields.emplace_back();
+      if (++*count <= KEPT)
+        fields.emplace_back();
+      else
+        fields.back().clear();
     } else if (c == '\n') {
       ++*lines;
       i++;
@@ -434,7 +453,8 @@ bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, Probl
   while (at < text.size()) {
     int first = line;
     bool broken = false;
-    std::vector<std::string> fields = csv_record(text, &at, &line, &broken);
+    size_t count = 0;
+    std::vector<std::string> fields = csv_record(text, &at, &line, &broken, &count);
     if (broken) {
       problems->push_back(at_line(first, "a quoted field has no closing quote"));
       break;
@@ -447,16 +467,18 @@ bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, Probl
         problems->push_back(at_line(first, "the first line must be the header name,number"));
       continue;
     }
-    if (fields.size() != 2) {
-      problems->push_back(at_line(first, "expected 2 fields (name,number), found " + std::to_string(fields.size())));
+    if (count != 2) {
+      problems->push_back(at_line(first, "expected 2 fields (name,number), found " + std::to_string(count)));
       continue;
     }
     PhoneEntry entry;
     std::string problem;
-    if (make_phone_entry(trimmed(fields[0]), trimmed(fields[1]), &entry, &problem))
+    if (make_phone_entry(trimmed(fields[0]), trimmed(fields[1]), &entry, &problem)) {
+      if (!room_in_book(first, entries, problems)) break;
       entries->push_back(entry);
-    else
+    } else {
       problems->push_back(at_line(first, problem));
+    }
   }
   if (header) problems->push_back("1: the file is empty; the first line must be the header name,number");
   return problems->empty();

@@ -53,6 +53,26 @@ void move_menu_top(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int fro
   move_menu_slot(blocks, MENU_BLOCK_SIZE, from - 1, to - 1);
 }
 
+void insert_menu_item(MenuImage* image, const MenuItem& item, int group, int at) {
+  if (group != 0) {
+    MenuItem& owner = image->table[group - 1];
+    int members = std::clamp(int(owner.member_count), 0, MAX_GROUP_ITEMS);
+    image->blocks[group - 1][members] = item;
+    move_menu_slot(image->blocks[group - 1], MENU_RECORD_SIZE, members, at - 1);
+    owner.member_count = int16_t(members + 1);
+    return;
+  }
+  int count = menu_image_count(*image);
+  image->table[count] = item;
+  memset(image->blocks[count], 0, MENU_BLOCK_SIZE);
+  move_menu_top(image->table, image->blocks, count + 1, at);
+  // A group to reopen that moved up goes on naming it; one past the records
+  // in use names none of them and is left as it is.
+  int16_t& reopen = image->header.reopen_group;
+  if (reopen >= at && reopen <= count) reopen = int16_t(reopen + 1);
+  image->header.item_count = int16_t(count + 1);
+}
+
 namespace {
 
 // The file whole, bounded as the Menu program bounds it: its first size bytes

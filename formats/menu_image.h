@@ -1,8 +1,8 @@
 // The menu definition mibo.def and the options file mibooptn.dat as whole
 // images in memory, and the operations on their records that the Menu
 // program and the command-line tools share: where a record lies, a fresh file,
-// a record made safe to show, removing and reordering slots with their group
-// blocks. No global state.
+// a record made safe to show, inserting, removing and reordering slots with
+// their group blocks. No global state.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -47,6 +47,13 @@ int menu_image_count(const MenuImage& image);
 void remove_menu_slot(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int k, int n);
 // Moves top-level record from to slot to (1-based), its block with it.
 void move_menu_top(MenuItem* table, MenuItem (*blocks)[MAX_GROUP_ITEMS], int from, int to);
+
+// Puts item into slot at (1-based) of the top level when group is 0, with an
+// empty block, or among the members of top-level record group; the records
+// from at on move up one place (the top level's with their blocks, the group
+// to reopen following its group), and the count grows by one. at is 1 to one
+// past the count; the caller has checked there is room.
+void insert_menu_item(MenuImage* image, const MenuItem& item, int group, int at);
 
 // Reads whole files on host paths (the image itself is the file's bytes to
 // write, *after the bytes the file holds past it, kept by every edit as the

@@ -47,7 +47,8 @@ Files:
 
 Exit status:
   0   the user quit the menu
-  1   the menu program is not there, or its screen could not start
+  1   the menu program is not there, or it could not start (its screen, or
+      a data file it cannot go without: mibo.def, miboicon.whf, miboback.whf)
   64  an unknown option or a wrong argument
   69  no window can be opened (no display)
   74  a data file of the menu could not be written
@@ -103,7 +104,10 @@ esac
 # program ends with, the menu comes back. When the platform's host ended the
 # menu by itself (no window could open, a script error or a script that ran
 # out), it makes the file named in MIBO_HOST_END_MARK: starting the menu again
-# would only fail again, so the loader ends with the menu's status. Ctrl-C in
+# would only fail again, so the loader ends with the menu's status. A menu
+# that could not load a data file it cannot go without ends as at a quit
+# (119), and makes the file named in MIBO_START_FAILED_MARK: the loader
+# ends with 1, the status of a menu that could not start. Ctrl-C in
 # a launched program ends that program, never the loader.
 mibo_folder=${mibo_path%/*}
 [ -n "$mibo_folder" ] || mibo_folder=/
@@ -120,9 +124,12 @@ while :; do
   mibo_round=$((mibo_round + 1))
   mibo_mark=$mibo_marks/launched.$mibo_round
   mibo_host_end=$mibo_marks/host-ended.$mibo_round
-  MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end "./$mibo_file"
+  mibo_start_failed=$mibo_marks/start-failed.$mibo_round
+  MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end MIBO_START_FAILED_MARK=$mibo_start_failed \
+    "./$mibo_file"
   mibo_status=$?
   [ -e "$mibo_mark" ] && continue
+  [ -e "$mibo_start_failed" ] && exit 1
   [ -e "$mibo_host_end" ] && exit "$mibo_status"
   case $mibo_status in
     119) exit 0 ;;

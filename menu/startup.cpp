@@ -23,6 +23,7 @@
 #include "appcore/write_failure.h"
 #include "platform/file_lock.h"
 #include "platform/graph.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ MenuState& ms = menu_state;
 }
 
 // A data file the start cannot go without: the line on standard error, then
-// the end with the status the loader takes for a quit.
+// the end with the quit's status; the loader's mark tells it from a quit.
 [[noreturn]] void start_failed(const char* action, const char* file_name) {
   say_file_problem(action, file_name, errno);
+  pc_mark_start_failed();
   menu_halt(EXIT_QUIT);
 }
 

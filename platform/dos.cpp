@@ -268,7 +268,8 @@ bool open_mode_only_reads(const char* mode) { return mode[0] == 'r' && std::strc
 
 // Splits a command tail the way the C run-time splits it into argv: blanks
 // and tabs separate words, runs of them give no empty words, double quotes
-// group blanks into a word and are removed ("" alone is an empty word).
+// group blanks into a word and are removed ("" alone is an empty word); a
+// quote left open ends at the last word, without the blanks after it.
 std::vector<std::string> split_command_tail(const std::string& tail) {
   std::vector<std::string> words;
   std::string word;
@@ -287,6 +288,10 @@ std::vector<std::string> split_command_tail(const std::string& tail) {
       in_word = true;
     }
   }
+  // A quote left open groups to the end of the line, but not the blank the
+  // launch ends every command line with: that blank was never the user's.
+  if (quoted)
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
   if (in_word) words.push_back(word);
   return words;
 }

@@ -26,6 +26,7 @@ namespace {
 
 constexpr uint64_t DAY_MS = 24ull * 60 * 60 * 1000;
 constexpr const char* HOST_END_MARK_VARIABLE = "MIBO_HOST_END_MARK";
+constexpr const char* START_FAILED_MARK_VARIABLE = "MIBO_START_FAILED_MARK";
 
 enum class Host {
   none,    // no host started (tests of the platform itself): time passes 1 ms a poll
@@ -35,10 +36,11 @@ enum class Host {
 
 struct PcState {
   Host host = Host::none;
-  bool stop_registered = false;  // pc_stop is in the atexit list
-  uint64_t idle_clock_ms = 0;    // the clock while no host runs
-  uint64_t day_start_ms = 0;     // the time of day when the window host's clock read 0
-  std::string host_end_mark;     // MIBO_HOST_END_MARK as pc_start found it, "" for none
+  bool stop_registered = false;   // pc_stop is in the atexit list
+  uint64_t idle_clock_ms = 0;     // the clock while no host runs
+  uint64_t day_start_ms = 0;      // the time of day when the window host's clock read 0
+  std::string host_end_mark;      // MIBO_HOST_END_MARK as pc_start found it, "" for none
+  std::string start_failed_mark;  // MIBO_START_FAILED_MARK as pc_start found it, "" for none
 };
 
 PcState pc;
@@ -58,13 +60,20 @@ uint64_t local_time_of_day_ms() {
 
 void stop_at_exit() { pc_stop(); }
 
-// The loader names a file in MIBO_HOST_END_MARK; it is taken here and not
-// handed on, so a program started in overlay mode never makes it.
-void take_host_end_mark() {
-  const char* mark = std::getenv(HOST_END_MARK_VARIABLE);
-  if (mark == nullptr) return;
-  pc.host_end_mark = mark;
-  unsetenv(HOST_END_MARK_VARIABLE);
+// The loader names its marks in MIBO_HOST_END_MARK and MIBO_START_FAILED_MARK;
+// they are taken here and not handed on, so a program started in overlay mode
+// never makes them.
+void take_mark(const char* variable, std::string* mark) {
+  const char* named = std::getenv(variable);
+  if (named == nullptr) return;
+  *mark = named;
+  unsetenv(variable);
+}
+
+void make_mark(const std::string& mark) {
+  if (mark.empty()) return;
+  int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
 }
 
 int start_host(const char* program_name) {
@@ -102,15 +111,14 @@ int start_host(const char* program_name) {
 
 }  // namespace
 
-void pc_mark_host_end() {
-  if (pc.host_end_mark.empty()) return;
-  int fd = open(pc.host_end_mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) close(fd);
-}
+void pc_mark_host_end() { make_mark(pc.host_end_mark); }
+
+void pc_mark_start_failed() { make_mark(pc.start_failed_mark); }
 
 int pc_start(const char* program_name) {
   if (pc.host != Host::none) return 0;
-  take_host_end_mark();
+  take_mark(HOST_END_MARK_VARIABLE, &pc.host_end_mark);
+  take_mark(START_FAILED_MARK_VARIABLE, &pc.start_failed_mark);
   if (config_load(program_name) != 0) {
     pc_mark_host_end();
     std::exit(EXIT_CONFIG);
@@ -118,6 +126,12 @@ int pc_start(const char* program_name) {
   if (start_host(program_name) == 0) return 0;
   pc_mark_host_end();
   return -1;
+}
+
+int pc_check_display(const char* program_name) {
+  const char* host_name = setting_text("MIBO_HOST");
+  if (host_name != nullptr && strcasecmp(host_name, "window") != 0) return 0;
+  return window_host_probe(program_name) == 0 ? 0 : EXIT_UNAVAILABLE;
 }
 
 void pc_stop() {

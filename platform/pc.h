@@ -14,6 +14,15 @@
 // script that ran out, a snapshot that failed), so the loader does not start
 // the program again and again; the name is not handed on to started programs.
 int pc_start(const char* program_name);
+// The program could not start (a data file it cannot go without): makes the
+// file the loader named in MIBO_START_FAILED_MARK, so that the loader ends
+// with the status of a menu that could not start, whatever the program's own.
+void pc_mark_start_failed();
+// For a command that starts the PC's programs later (after it has made or
+// changed files for them): 0 when the host of the settings can start, else
+// EXIT_UNAVAILABLE after the line that says there is no display. Starts no
+// host; the settings must have been read (config_load).
+int pc_check_display(const char* program_name);
 // Ends the host: the script host saves its place for the next run (FILE.pos).
 // Called at exit and before an exec in overlay mode.
 void pc_stop();

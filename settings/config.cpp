@@ -176,8 +176,10 @@ const char* environment_value(const char* variable) {
 std::string xdg_folder(const char* variable, const char* below_home) {
   const char* value = environment_value(variable);
   if (value != nullptr && value[0] == '/') return value;
+  // A relative HOME would put the folders under whatever folder a program
+  // happens to be started in: there is then no home folder.
   const char* home = environment_value("HOME");
-  return home != nullptr ? home + std::string(below_home) : std::string();
+  return home != nullptr && home[0] == '/' ? home + std::string(below_home) : std::string();
 }
 
 const Setting* setting_named(const char* variable) {
@@ -245,7 +247,8 @@ struct FileReading {
   int error_line = 0;                                       // the first line found wrong here, 0 for none
   std::string error;                                        // what is wrong with it
   std::vector<std::pair<const char*, std::string>> values;  // variable, value
-  std::string drives;                                       // the [drives] as MIBO_DRIVES would give them
+  bool drives_given = false;                                // a line under [drives]: the map below is in force
+  std::vector<DriveEntry> drives;                           // the defaults with the lines of [drives] applied
 };
 
 void note_error(FileReading* reading, const std::string& error) {
@@ -285,9 +288,20 @@ std::string unquoted(const char* value) {
   return value;
 }
 
+// A line of [drives] changes the default map: LETTER = FOLDER adds the drive
+// or gives the letter that folder, LETTER = (nothing) removes the drive.
 void take_drive(FileReading* reading, const char* name, const std::string& value) {
   bool letter = std::strlen(name) == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
   if (!letter) return note_error(reading, quoted(name) + " is not a drive letter (A to Z)");
+  if (!reading->drives_given) {
+    reading->drives = drive_map_of(default_drive_map());
+    reading->drives_given = true;
+  }
+  char upper = name[0] >= 'a' ? char(name[0] - 'a' + 'A') : name[0];
+  if (value.empty()) {
+    std::erase_if(reading->drives, [upper](const DriveEntry& entry) { return entry.letter == upper; });
+    return;
+  }
   std::string folder = value;
   if (folder == "~" || folder.rfind("~/", 0) == 0) {
     const char* home = environment_value("HOME");
@@ -298,9 +312,12 @@ void take_drive(FileReading* reading, const char* name, const std::string& value
   if (folder.find(';') != std::string::npos) return note_error(reading, said + ": a folder name with ';'");
   if (!is_folder(folder))
     return note_error(reading, said + (host_file_exists(folder) ? ": not a folder" : ": no such folder"));
-  char upper = name[0] >= 'a' ? char(name[0] - 'a' + 'A') : name[0];
-  if (!reading->drives.empty()) reading->drives += ';';
-  reading->drives += std::string(1, upper) + "=" + folder;
+  for (DriveEntry& entry : reading->drives) {
+    if (entry.letter != upper) continue;
+    entry.folder = folder;
+    return;
+  }
+  reading->drives.push_back({upper, folder});
 }
 
 void take_setting(FileReading* reading, const char* name, const std::string& value) {
@@ -338,7 +355,11 @@ bool read_file(const std::string& path, FileReading* reading) {
   struct stat info;
   int found = stat(path.c_str(), &info);
   if (found != 0 && errno == ENOENT) return true;
-  if (found != 0 || !S_ISREG(info.st_mode)) {
+  if (found != 0) {  // a path over the system's limit, a link loop, a folder without access
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
     std::fprintf(stderr, "%s: not a file that can be read\n", path.c_str());
     return false;
   }
@@ -379,8 +400,12 @@ int load(const char* program_name) {
   if (!check_environment(program_name)) return EXIT_CONFIG;
   for (const auto& [variable, value] : reading.values)
     if (environment_value(variable) == nullptr) setenv(variable, value.c_str(), 1);
-  if (!reading.drives.empty() && environment_value("MIBO_DRIVES") == nullptr)
-    setenv("MIBO_DRIVES", reading.drives.c_str(), 1);
+  if (reading.drives_given && environment_value("MIBO_DRIVES") == nullptr) {
+    // A map of no drive at all is ";", as an empty MIBO_DRIVES counts as unset.
+    std::string map;
+    for (const DriveEntry& entry : reading.drives) map += std::string(1, entry.letter) + "=" + entry.folder + ";";
+    setenv("MIBO_DRIVES", map.empty() ? ";" : map.c_str(), 1);
+  }
   return 0;
 }
 
@@ -394,8 +419,10 @@ std::string default_config_text() {
       "# is MIBO_SCALE), and MIBO_DRIVES replaces the whole of [drives].\n"
       "\n"
       "[drives]\n"
-      "# The DOS drives as LETTER = FOLDER, a full path or one below ~/. The\n"
-      "# folder must be there. Without any line here the drives are these:\n";
+      "# The DOS drives are these unless a line here changes them: LETTER =\n"
+      "# FOLDER adds a drive or gives a letter another folder (a full path or\n"
+      "# one below ~/, which must be there), and LETTER = with nothing after\n"
+      "# it removes the drive. Drive C: must stay: c:\\mibo holds the menu.\n";
   for (const DriveEntry& entry : drive_map_of(default_drive_map()))
     text += std::string("# ") + entry.letter + " = " + entry.folder + "\n";
   text += "\n[mibo]\n# Each key is the lower-case name of its MIBO_* variable.\n";
@@ -484,7 +511,7 @@ std::string default_drive_map() {
   std::string pc_folder = user_pc_folder();
   if (!pc_folder.empty()) map += "C=" + pc_folder + "/c;";
   const char* home = environment_value("HOME");
-  if (home != nullptr) map += std::string("D=") + home + ";";
+  if (home != nullptr && home[0] == '/') map += std::string("D=") + home + ";";
   return map + "Z=/";
 }
 

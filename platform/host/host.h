@@ -7,6 +7,8 @@
 
 // Each returns 0 on success, -1 with a message on standard error.
 int window_host_start(const char* program_name);
+// Whether a window could be opened (a display is there), opening none.
+int window_host_probe(const char* program_name);
 // waiting: the program waits for input (read_key with an empty buffer).
 // wake_ms: the platform's clock at which the program must run again (a
 // delay's end), 0 for none.

@@ -2,6 +2,7 @@
 // step at a time, each given when the program waits for input or has polled
 // 200 times without taking anything. A script may span several runs: the place
 // is kept in FILE.pos beside it. Owns the ScriptHost record.
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/bios.h"
+#include "platform/host_file.h"
 #include "settings/config.h"
 #include "platform/host/host.h"
 #include "platform/bios_keys.h"
@@ -248,14 +250,18 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
 }
 
 bool read_script(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) script_file_error("is a directory, not a script");
+  // Opened without blocking: a FIFO in the script's place is refused, not waited on.
+  FILE* file = host_open_regular(path, long(SCRIPT_MAX_BYTES));
+  if (file == nullptr) {
+    if (errno == EISDIR) script_file_error("is a directory, not a script");
+    if (errno == EINVAL) script_file_error("not a regular file, not a script");
+    if (errno == EFBIG) script_file_error("larger than 16 MB, not a script");
+    return false;
+  }
   std::string text;
   char block[4096];
   for (size_t got = std::fread(block, 1, sizeof block, file); got > 0; got = std::fread(block, 1, sizeof block, file)) {
-    // Read no further than the limit: a device such as /dev/zero never ends.
+    // Read no further than the limit, though the file grows meanwhile.
     if (text.size() + got > SCRIPT_MAX_BYTES) script_file_error("larger than 16 MB, not a script");
     text.append(block, got);
   }
@@ -274,7 +280,15 @@ bool read_script(const char* path) {
 
 // The place a previous run left in FILE.pos: the first step of that line on.
 void read_place() {
-  FILE* file = std::fopen(host.pos_path.c_str(), "rb");
+  FILE* file = host_open_regular(host.pos_path, 32);
+  if (file == nullptr && errno != ENOENT) {
+    std::fprintf(stderr, "%s: %s; remove it to start the script anew\n", host.pos_path.c_str(),
+                 errno == EINVAL  ? "not a regular file"
+                 : errno == EFBIG ? "not a line number"
+                                  : std::strerror(errno));
+    pc_mark_host_end();
+    std::exit(EXIT_SCRIPT_ERROR);
+  }
   if (file == nullptr) return;
   char text[32] = {};
   size_t got = std::fread(text, 1, sizeof text - 1, file);
@@ -408,8 +422,17 @@ void script_host_stop() {
     std::remove(host.pos_path.c_str());  // the script is done
     return;
   }
-  FILE* file = std::fopen(host.pos_path.c_str(), "wb");
+  // Without blocking: a FIFO without a reader in the place of FILE.pos
+  // refuses at once (ENXIO), and one with a reader is no file to keep it in.
+  int fd = open(host.pos_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  struct stat info {};
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (file == nullptr) {
+    if (fd >= 0) close(fd);
     std::fprintf(stderr, "%s: cannot keep the script's place in %s\n", host.program.c_str(), host.pos_path.c_str());
     return;
   }

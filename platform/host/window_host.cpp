@@ -488,7 +488,11 @@ bool program_waits(bool waiting) {
 
 }  // namespace
 
-int window_host_start(const char* program_name) {
+namespace {
+
+// SDL's video on a display that is named, with the hints every start of it
+// takes; false, after the one line that says there is no display, without one.
+bool start_video(const char* program_name) {
   // The class the desktop groups the window with its launcher by
   // (StartupWMClass=mibo; the application id on Wayland); SDL reads it as it
   // starts.
@@ -502,13 +506,25 @@ int window_host_start(const char* program_name) {
   std::string drivers =
       std::string(getenv("DISPLAY") != nullptr ? "x11," : "") + (getenv("WAYLAND_DISPLAY") != nullptr ? "wayland" : "");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const char* display = getenv("DISPLAY");
-    fprintf(stderr, "%s: no display to open a window on (%s%s%s; MIBO_HOST=script runs without a window)\n",
-            program_name, display != nullptr ? "DISPLAY=" : "DISPLAY is not set", display != nullptr ? display : "",
-            display != nullptr ? " cannot be reached" : "");
-    return -1;
-  }
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  const char* display = getenv("DISPLAY");
+  fprintf(stderr, "%s: no display to open a window on (%s%s%s; MIBO_HOST=script runs without a window)\n", program_name,
+          display != nullptr ? "DISPLAY=" : "DISPLAY is not set", display != nullptr ? display : "",
+          display != nullptr ? " cannot be reached" : "");
+  SDL_Quit();
+  return false;
+}
+
+}  // namespace
+
+int window_host_probe(const char* program_name) {
+  if (!start_video(program_name)) return -1;
+  SDL_Quit();
+  return 0;
+}
+
+int window_host_start(const char* program_name) {
+  if (!start_video(program_name)) return -1;
   int fullscreen = window_fullscreen_setting();
   int aspect = window_aspect_setting();
   if (fullscreen < 0) return -1;

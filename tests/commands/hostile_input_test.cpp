@@ -94,6 +94,11 @@ TEST_F(HostileInput, EachEndsWithItsMessageInLittleMemory) {
   repeated(root_ / "big-value.txt", "[book]\nformat = ", "7777777777", 50u << 20, "\n");
   // Within the size a vCard may have: every line a problem, one value huge.
   repeated(root_ / "bad.vcf", "", "x\n", 15u << 20, "");
+  // Within the bounds too, each of millions of the parts a reader keeps.
+  repeated(root_ / "keys.txt", "[book]\n", "a = b\n", 15u << 20, "");
+  repeated(root_ / "fields.csv", "name,number\n", "a,", 15u << 20, "\n");
+  repeated(root_ / "rows.csv", "name,number\n", "a,1\n", 15u << 20, "");
+  repeated(root_ / "numbers.vcf", "BEGIN:VCARD\nFN:a\n", "TEL:1\n", 15u << 20, "END:VCARD\n");
   repeated(root_ / "huge-name.vcf", "BEGIN:VCARD\nFN:", "nnnnnnnnnn", 10u << 20, "\nTEL:1\nEND:VCARD\n");
   text(root_ / "huge.png", png_header(100000, 100000));
 
@@ -116,6 +121,14 @@ TEST_F(HostileInput, EachEndsWithItsMessageInLittleMemory) {
       {"a FIFO as the CSV", [] {}, MIBO_PHONE, "import --format csv " + at("fifo"), "not a regular file"},
       {"15 MB of bad vCard lines", [] {}, MIBO_PHONE, "import " + at("bad.vcf"), "more problems"},
       {"a name of 10 MB", [] {}, MIBO_PHONE, "import " + at("huge-name.vcf"), "…"},
+      {"millions of keys", [] {}, MIBO_PHONE, "import " + at("keys.txt"),
+       "over 20000 sections and keys, more than any menu or phone book holds"},
+      {"a CSV line of millions of fields", [] {}, MIBO_PHONE, "import " + at("fields.csv"),
+       "2: expected 2 fields (name,number), found 7864321"},
+      {"millions of CSV rows", [] {}, MIBO_PHONE, "import " + at("rows.csv"),
+       "more than the 1560 entries a book holds"},
+      {"a card of millions of numbers", [] {}, MIBO_PHONE, "import " + at("numbers.vcf"),
+       "more than the 1560 entries a book holds"},
       {"a PNG of 100000 x 100000", [] {}, MIBO_MENU,
        "add --title x --workdir 'c:\\' --program x --icon-png " + at("huge.png"),
        "100000 x 100000 pixels, over the 4096 x 4096 a picture may have"},
@@ -155,6 +168,43 @@ TEST_F(HostileInput, EachEndsWithItsMessageInLittleMemory) {
     EXPECT_LT(m.max_kb, MEMORY_BOUND_KB);
     // Only what is shown is said: at most the shown messages, each cut short.
     EXPECT_LT(m.result.err.size(), 8000u);
+  }
+}
+
+// A FIFO or a folder among the desktop entries, and a FIFO where the theme
+// has the icon: each said, the others taken, status 1 for what was not read.
+TEST_F(HostileInput, DesktopEntriesAndIconsThatAreNoFiles) {
+  write_package(2);
+  fs::path apps = root_ / "apps", theme = root_ / "share/icons/hicolor/64x64/apps";
+  fs::create_directories(apps / "c.desktop");
+  fs::create_directories(theme);
+  text(apps / "a.desktop", "[Desktop Entry]\nType=Application\nName=A\nExec=/bin/true\nIcon=fifo\n");
+  fifo(apps / "b.desktop");
+  fifo(theme / "fifo.png");
+  RunResult r = run_shell("XDG_DATA_DIRS='" + (root_ / "share").string() + "' XDG_DATA_HOME='" +
+                          (root_ / "home").string() + "' MIBO_DRIVES='C=" + drive().string() + ";Z=/' timeout 60 '" +
+                          MIBO_MENU + "' --menu-dir '" + drive().string() + "' import-desktop '" + apps.string() + "'");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "added 1 item\n");
+  std::string a = (apps / "a.desktop").string(), b = (apps / "b.desktop").string(), c = (apps / "c.desktop").string();
+  EXPECT_EQ(r.err, "mibo-menu: " + a + ": no icon fifo in the icon themes; the item has none\n" + "mibo-menu: " + b +
+                       ": not a regular file\n" + "mibo-menu: " + c + ": Is a directory\n");
+}
+
+// Without a home folder there is no PC of the user's: the commands say so
+// rather than take /c/mibo, or a PC under the working folder.
+TEST_F(HostileInput, WithoutAFullHomeFolderTheCommandsAskForTheMenuFolder) {
+  for (const char* home : {"-u HOME", "HOME=relative"}) {
+    for (const char* program : {MIBO_MENU, MIBO_PHONE}) {
+      RunResult r = run_shell("cd '" + root_.string() + "' && env -u XDG_DATA_HOME -u MIBO_DRIVES " + home +
+                              " MIBO_CONFIG=/none '" + program + "' list");
+      EXPECT_EQ(r.status, 1) << home << " " << program;
+      EXPECT_NE(r.err.find("no home folder (HOME is unset or no full path) and no XDG_DATA_HOME to find the menu in; "
+                           "give --menu-dir FOLDER"),
+                std::string::npos)
+          << r.err;
+      EXPECT_FALSE(fs::exists(root_ / "relative"));
+    }
   }
 }
 

@@ -116,8 +116,8 @@ if [ "$mode" = start ]; then
   cmp -s "$base/desktop.png" "$base/moved.png" || fail "the moved prefix's desktop differs from the first start's"
 
   # A start that cannot go on: a bad line of the configuration file stops
-  # it before the PC is made; without a display the Installer cannot open
-  # its window and nothing more is started.
+  # it before the PC is made; so does a start without a display, which
+  # makes and changes nothing.
   home3=$base/home3
   mkdir -p "$home3/.config/mibo"
   printf '[mibo]\nscale = 40\n' > "$home3/.config/mibo/mibo.conf"
@@ -130,9 +130,10 @@ if [ "$mode" = start ]; then
   output=$(env -u MIBO_DRIVES -u MIBO_CONFIG -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY \
     -u MIBO_HOST HOME="$home4" timeout 10 "$base/elsewhere/mibo/bin/mibo" 2>&1)
   expect "status without a display ($output)" 69 $?
-  case $output in *DISPLAY*) ;; *) fail "no line naming DISPLAY without a display: $output" ;; esac
-  expect "lines but the installing one without a display" 1 "$(printf '%s\n' "$output" | grep -c -v installing)"
-  [ -e "$home4/.local/share/mibo/c/mibo/mibomain.ovl" ] && fail "the Installer copied without a window"
+  case $output in "mibo: "*DISPLAY*) ;; *) fail "no line of mibo naming DISPLAY without a display: $output" ;; esac
+  expect "lines said without a display" 1 "$(printf '%s\n' "$output" | wc -l)"
+  [ -e "$home4/.local/share/mibo" ] && fail "a start without a display made the PC"
+  [ -e "$home4/.config" ] && fail "a start without a display wrote the configuration file"
 
   # Options.
   help=$("$base/elsewhere/mibo/bin/mibo" --help)
@@ -166,10 +167,19 @@ if [ "$mode" = edges ]; then
   expect "AUTOEXEC.BAT after y" "@ECHO OFF|cd\\mibo|mibo|" \
     "$(tr -d '\032' < "$data/mibo/c/autoexec.bat" | tr '\r\n' '||' | sed 's/||/|/g')"
 
-  # A [drives] without C: has nowhere to install into: one line, 78.
+  # A PC whose data file the menu cannot go without is unreadable (here an
+  # empty icon library): the menu says why and mibo ends with 1, not as
+  # after a quit.
+  mv "$pc/miboicon.whf" "$base/icons-kept" && : >"$pc/miboicon.whf"
+  run_mibo "$prefix" "$home" "" "$data" "$config"
+  expect "status when miboicon.whf cannot be read ($output)" 1 "$status"
+  case $output in *miboicon.whf*) ;; *) fail "no line naming miboicon.whf: [$output]" ;; esac
+  mv "$base/icons-kept" "$pc/miboicon.whf"
+
+  # A [drives] that takes C: away has nowhere to install into: one line, 78.
   home2=$base/home2
   mkdir -p "$home2/.config/mibo"
-  printf '[drives]\nD = ~\n' > "$home2/.config/mibo/mibo.conf"
+  printf '[drives]\nD = ~\nC =\n' > "$home2/.config/mibo/mibo.conf"
   run_mibo "$prefix" "$home2" "" "" ""
   expect "status with no drive C: ($output)" 78 "$status"
   expect "lines said with no drive C:" 1 "$(printf '%s\n' "$output" | wc -l)"

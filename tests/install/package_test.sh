@@ -46,6 +46,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in *libsdl2*libx11*) ;; *) fail "Depends does not name the libraries found by dpkg-shlibdeps: $depends" ;; esac
+case $(dpkg-deb -f "$deb" Suggests) in *dosbox*) ;; *) fail "the package does not suggest dosbox" ;; esac
 
 dpkg-deb -x "$deb" "$base/root"
 root=$base/root

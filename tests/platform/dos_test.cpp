@@ -344,6 +344,8 @@ TEST_F(DosExec, ReplacesTheProcessWithTheTailSplitIntoWords) {
       {{"marker.exe", "a   ", "b", "\"two", "words\"", ""}, "<a>\n<b>\n<two words>\n"},
       {{"marker.exe", ""}, ""},
       {{"marker.exe", "\"\"", "x\"y z\"", ""}, "<>\n<xy z>\n"},
+      // A quote left open runs to the end of the line, without the blank that ends every launch.
+      {{"marker.exe", "a", "\"b", "c", ""}, "<a>\n<b c>\n"},
   };
   ASSERT_EQ(dos_chdir("c:\\mibo\\sub"), 0);
   for (const Case& c : cases) {

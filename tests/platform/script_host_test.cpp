@@ -2,6 +2,7 @@
 // output, exit status, snapshots and the kept place are checked.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,7 +140,9 @@ TEST_F(ScriptHostTest, HugeNamesAndFilesThatAreNoScripts) {
     EXPECT_LT(r.err.size(), 200u);
   }
   fs::create_directory(folder_ / "folder");
-  for (const std::string& script : {(folder_ / "folder").string(), std::string("/dev/zero")}) {
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);  // no writer: a reader that waits would wait for ever
+  for (const std::string& script :
+       {(folder_ / "folder").string(), std::string("/dev/zero"), (folder_ / "fifo").string()}) {
     ProbeRun r = run(script);
     EXPECT_EQ(r.status, 2) << script;
     EXPECT_NE(r.err.find(script + ": error: "), std::string::npos) << r.err;
@@ -257,6 +260,15 @@ TEST_F(ScriptHostTest, AScriptSpansRunsThroughItsPosFile) {
   // A fresh run starts at the top again.
   ProbeRun third = run("s.txt");
   EXPECT_EQ(lines_with(third.out, "key ").front(), "key 1E61 flags 00");
+
+  // A FIFO in the place of FILE.pos is neither read nor written: waiting on
+  // it would hang the run.
+  fs::remove(folder_ / "s.txt.pos");
+  ASSERT_EQ(mkfifo((folder_ / "s.txt.pos").c_str(), 0600), 0);
+  ProbeRun fourth = run("s.txt");
+  EXPECT_EQ(fourth.status, 2);
+  EXPECT_NE(fourth.err.find("s.txt.pos: not a regular file; remove it to start the script anew"), std::string::npos)
+      << fourth.err;
 }
 
 TEST_F(ScriptHostTest, ARelativeScriptKeepsItsPlaceBesideItAfterTheFolderChanged) {

@@ -134,11 +134,42 @@ TEST_F(ConfigTest, GoodLinesBecomeTheSettings) {
   EXPECT_EQ(std::getenv("MIBO_COM2"), nullptr);  // written out without a value: unset
   EXPECT_TRUE(setting_flag("MIBO_FULLSCREEN", false));
   std::vector<DriveEntry> drives = drive_map();
-  ASSERT_EQ(drives.size(), 2u);
+  ASSERT_EQ(drives.size(), 3u);
   EXPECT_EQ(drives[0].letter, 'C');
   EXPECT_EQ(drives[0].folder, (folder_ / "games").string());
   EXPECT_EQ(drives[1].letter, 'D');
   EXPECT_EQ(drives[1].folder, folder_.string() + "/");
+  EXPECT_EQ(drives[2].letter, 'Z');  // kept from the defaults
+}
+
+// Lines of [drives] change the default map (C: under the data folder, D: the
+// home, Z: the root) letter by letter; a letter with nothing after it goes.
+TEST_F(ConfigTest, DriveLinesAddReplaceAndRemoveLettersOfTheDefaults) {
+  setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+  const std::string c = (folder_ / "data/mibo/c").string(), home = folder_.string(),
+                    games = (folder_ / "games").string();
+  struct Case {
+    std::string lines;
+    std::string map;  // the letters and folders that result, as MIBO_DRIVES gives them
+  };
+  const Case cases[] = {
+      {"E = /tmp\n", "C=" + c + ";D=" + home + ";Z=/;E=/tmp;"},
+      {"d = ~/games\n", "C=" + c + ";D=" + games + ";Z=/;"},
+      {"Z =\n", "C=" + c + ";D=" + home + ";"},
+      {"Q =\n", "C=" + c + ";D=" + home + ";Z=/;"},  // a letter not mapped: nothing to remove
+      {"E = /tmp\nE =\nE = ~\n", "C=" + c + ";D=" + home + ";Z=/;E=" + home + ";"},  // a later line wins
+      {"C =\nD =\nZ =\n", ";"},                                                      // no drive at all
+  };
+  for (const Case& k : cases) {
+    write_file("[drives]\n" + k.lines);
+    unsetenv("MIBO_DRIVES");
+    std::string said;
+    ASSERT_EQ(load(&said), 0) << k.lines << said;
+    ASSERT_NE(std::getenv("MIBO_DRIVES"), nullptr) << k.lines;
+    EXPECT_EQ(std::string(std::getenv("MIBO_DRIVES")), k.map) << k.lines;
+  }
+  EXPECT_TRUE(drive_map().empty()) << "the last case removed every drive";
+  unsetenv("MIBO_DRIVES");
 }
 
 TEST_F(ConfigTest, TheEnvironmentWinsOverTheFile) {
@@ -214,6 +245,15 @@ TEST_F(ConfigTest, WithoutAMapTheDrivesAreTheUsersOwnPc) {
   EXPECT_EQ(config_path(), (folder_ / "conf/mibo/mibo.conf").string());
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(config_path(), (folder_ / ".config/mibo/mibo.conf").string());
+
+  // A relative home folder is none: nothing is made under the working folder.
+  unsetenv("XDG_DATA_HOME");
+  for (const char* home : {"relative/home", ""}) {
+    setenv("HOME", home, 1);
+    EXPECT_EQ(user_pc_folder(), "") << home;
+    EXPECT_EQ(config_path(), "") << home;
+    EXPECT_EQ(default_drive_map(), "Z=/") << home;
+  }
 }
 
 TEST_F(ConfigTest, AMissingFileIsNoSettingsButOneThatCannotBeReadIsBad) {
@@ -222,6 +262,11 @@ TEST_F(ConfigTest, AMissingFileIsNoSettingsButOneThatCannotBeReadIsBad) {
   fs::create_directories(file());
   EXPECT_EQ(load(&said), EXIT_CONFIG);
   EXPECT_EQ(said, file().string() + ": not a file that can be read\n");
+  // A path over the system's limit says so.
+  std::string long_path = "/" + std::string(5000, 'a') + "/mibo.conf";
+  setenv("MIBO_CONFIG", long_path.c_str(), 1);
+  EXPECT_EQ(load(&said), EXIT_CONFIG);
+  EXPECT_EQ(said, long_path + ": File name too long\n");
 }
 
 TEST_F(ConfigTest, TheWrittenFileHoldsEverySettingCommentedAndKeepsAUsersFile) {

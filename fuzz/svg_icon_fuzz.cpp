@@ -1,0 +1,27 @@
+// An SVG icon of an icon theme as import-desktop draws it with librsvg: a
+// 64 x 64 icon of the 16 colours, or a message why not.
+#include <string>
+
+#include "commands/icon_theme.h"
+#include "formats/icon_records.h"
+#include "fuzz/fuzz_drive.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::start_drive();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::write_file("icon.svg", data, size);
+  IndexedPicture icon;
+  std::string error;
+  if (!icon_from_file(fuzz::drive_root() + "/icon.svg", &icon, &error)) {
+    fuzz::expect(!error.empty(), "a refused SVG says why");
+    return 0;
+  }
+  fuzz::expect(
+      icon.width == ICON_SIZE && icon.height == ICON_SIZE && icon.colours.size() == size_t(ICON_SIZE) * ICON_SIZE,
+      "an icon is 64 x 64");
+  for (uint8_t colour : icon.colours) fuzz::expect(colour < 16, "an icon holds the 16 colours only");
+  return 0;
+}
