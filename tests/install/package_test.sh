@@ -13,6 +13,10 @@ for tool in cpack dpkg-deb dpkg-shlibdeps; do
 done
 base=$(mktemp -d "${TMPDIR:-/tmp}/package_test.XXXXXX")
 trap 'rm -rf "$base"' EXIT
+# cpack, dpkg and lintian keep their own temporary files in the test's folder.
+mkdir "$base/tmp"
+TMPDIR=$base/tmp
+export TMPDIR
 . "$(dirname "$0")/../support/checks.sh"
 
 # The tree as cpack would install it (stripped, under the package's prefix),
