@@ -25,7 +25,9 @@ command -v clang++ >/dev/null 2>&1 && clang=yes || clang=no
 find . \( -name 'build*' -o -name .git \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print |
   xargs clang-format --dry-run --Werror
 
-# The three builds configured, then built, side by side.
+# The three builds configured side by side. The sanitizer build, which the
+# cases need, is built first with every core; the other two are built beside
+# it and beside the cases, at a lower priority.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMIBO_WERROR=ON -DMIBO_TESTS=OFF >/dev/null &
 release=$!
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DMIBO_SANITIZE=ON -DMIBO_WERROR=ON -DMIBO_BENCH=OFF >/dev/null &
@@ -38,23 +40,19 @@ if [ $clang = yes ]; then
 fi
 wait $release
 wait $san
-cmake --build build -j "$jobs" &
+rm -f build-fuzz/fuzz.log
+nice cmake --build build -j "$jobs" >build/build.log 2>&1 &
 release=$!
 if [ $clang = yes ]; then
-  cmake --build build-fuzz -j "$jobs" &
+  # Then the fuzz targets (fuzz/) for MIBO_FUZZ_SECONDS each, beside the
+  # cases; a finding fails the run and stays in build-fuzz/fuzz-crashes/NAME/,
+  # which every later run reads first (docs/testing.md: how it joins the seeds).
+  (nice cmake --build build-fuzz -j "$jobs" >build-fuzz/build.log 2>&1 &&
+    cd build-fuzz && ctest --output-on-failure -j "$jobs" >fuzz.log 2>&1) &
   fuzz=$!
 fi
-cmake --build build-san -j "$jobs"
-wait $release
-[ $clang = no ] || wait $fuzz
+cmake --build build-san -j "$jobs" || { wait; exit 1; }
 
-# The fuzz targets (fuzz/) for MIBO_FUZZ_SECONDS each, beside the cases; a
-# finding fails the run and stays in build-fuzz/fuzz-crashes/NAME/, which
-# every later run reads first (docs/testing.md: how it joins the seeds).
-if [ $clang = yes ]; then
-  (cd build-fuzz && ctest --output-on-failure -j "$jobs" >fuzz.log 2>&1) &
-  fuzz=$!
-fi
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 # Beside the cases too: each test program of several cases once more whole,
 # its cases in a shuffled order.
@@ -65,9 +63,20 @@ status=0
 wait $shuffled || status=1
 cat build-san/shuffled.log
 unset ASAN_OPTIONS UBSAN_OPTIONS
+if wait $release; then
+  echo "test.sh: the Release build is built"
+else
+  cat build/build.log
+  echo "test.sh: the Release build failed" >&2
+  status=1
+fi
 if [ $clang = yes ]; then
   if wait $fuzz; then
     tail -n 3 build-fuzz/fuzz.log
+  elif [ ! -f build-fuzz/fuzz.log ]; then
+    cat build-fuzz/build.log
+    echo "test.sh: the clang build failed" >&2
+    status=1
   else
     cat build-fuzz/fuzz.log
     echo "test.sh: a fuzz target failed; its input is in build-fuzz/fuzz-crashes/NAME/" >&2

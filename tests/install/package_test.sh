@@ -20,13 +20,16 @@ export TMPDIR
 . "$(dirname "$0")/../support/checks.sh"
 
 # The tree as cpack would install it (stripped, under the package's prefix),
-# then packed with the build's own package settings.
+# then packed with the build's own package settings, compressed with gzip:
+# the contents are what is checked here, and xz takes several times longer
+# over the sanitizer build's programs (tools/make-deb.sh makes the xz one).
 DESTDIR="$base/stage" cmake --install "$build" --prefix /usr --strip >"$base/install.log" 2>&1 ||
   { cat "$base/install.log" >&2; echo "FAILED: cmake --install" >&2; exit 1; }
 cat >"$base/cpack.cmake" <<EOF
 include("$build/CPackConfig.cmake")
 set(CPACK_INSTALL_CMAKE_PROJECTS "")
 set(CPACK_INSTALLED_DIRECTORIES "$base/stage;/")
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 EOF
 cpack -G DEB --config "$base/cpack.cmake" -B "$base/out" >"$base/cpack.log" 2>&1 ||
   { cat "$base/cpack.log" >&2; echo "FAILED: cpack -G DEB" >&2; exit 1; }
