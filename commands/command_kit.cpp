@@ -1,18 +1,24 @@
 // The menu folder, the lock, text files and messages of the two commands.
 #include "commands/command_kit.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "formats/menu_image.h"
 #include "settings/config.h"
 #include "platform/dos.h"
 #include "settings/program_options.h"
 #include "platform/file_lock.h"
+#include "platform/file_set.h"
 #include "platform/host_file.h"
 
 const char* command_name = "mibo";
@@ -80,7 +86,7 @@ std::string cut_message(const std::string& message) {
   return message.substr(0, head) + gap + message.substr(from);
 }
 
-std::string printable_text(const std::string& utf8) {
+std::string printable_text(const std::string& utf8, bool lines) {
   std::string out;
   char escape[8];
   for (size_t i = 0; i < utf8.size();) {
@@ -91,6 +97,8 @@ std::string printable_text(const std::string& utf8) {
     // C0 controls, DEL and the C1 controls (U+0080-U+009F) would steer a
     // terminal; a byte of no UTF-8 character could start such a sequence.
     bool control = length == 1 ? c < 0x20 || c == 0x7F : whole && c == 0xC2 && uint8_t(utf8[i + 1]) < 0xA0;
+    // Lines and tabs of a text, and the CR of its CR LF, are the text's own.
+    if (lines && (c == '\n' || c == '\t' || (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))) control = false;
     if (!whole || control) {
       snprintf(escape, sizeof escape, "\\x{%02X}", c);
       out += escape;
@@ -118,20 +126,57 @@ std::string menu_folder(const std::string& folder) {
   return pc + "/c/mibo";
 }
 
-bool lock_for_writing(const std::string& folder, int* descriptor) {
+bool menu_folder_exists(const std::string& folder) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+  }
+  if (errno == ENOENT || errno == ENOTDIR)
+    complain(folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+  else
+    complain(folder + ": " + strerror(errno));  // a path over the system's limit, a link loop
+  return false;
+}
+
+bool lock_menu_folder(const std::string& folder, bool for_writing, int* descriptor) {
+  // How long a command waits for another one to finish its edit: far longer
+  // than any edit takes, short enough for a user at the terminal.
+  constexpr long WAIT_MS = 10000;
+  constexpr long LONGEST_PAUSE_MS = 20;
   std::string lock = folder + "/" + MENU_LOCK_NAME;
-  switch (take_file_lock(lock.c_str(), descriptor)) {
+  FileLock got = take_file_lock(lock.c_str(), descriptor);
+  long waited_ms = 0;
+  for (long pause_ms = 1; got == FileLock::held_elsewhere && waited_ms < WAIT_MS;
+       pause_ms = std::min(pause_ms * 2, LONGEST_PAUSE_MS)) {
+    struct timespec pause = {0, pause_ms * 1000000};
+    nanosleep(&pause, nullptr);
+    waited_ms += pause_ms;
+    got = take_file_lock(lock.c_str(), descriptor);
+  }
+  switch (got) {
     case FileLock::taken:
-      return true;
-    case FileLock::held_elsewhere:
+      break;
+    case FileLock::held_by_menu:
+      if (!for_writing) return true;
       complain("a Menu program is running on " + folder +
                "; it writes its files back when it ends, so nothing was changed. Quit the menu and try again.");
+      return false;
+    case FileLock::held_elsewhere:
+      complain("the files in " + folder + " are busy: another mibo-menu or mibo-phone has been changing them for " +
+               std::to_string(WAIT_MS / 1000) + " seconds; nothing was changed. Try again.");
       return false;
     case FileLock::failed:
       complain(lock + ": cannot be opened to keep the Menu program out while writing");
       return false;
   }
-  return false;
+  std::string failed;
+  if (host_finish_file_set(folder + "/" + FILE_SET_JOURNAL_NAME, &failed) != 0) {
+    complain(failed + ": " + dos_error_text(errno) +
+             "; the last edit of the menu's files cannot be finished, so nothing was done");
+    return false;
+  }
+  return true;
 }
 
 bool read_text_file(const std::string& file, long max_bytes, const char* what, std::string* text) {
@@ -174,7 +219,10 @@ std::string data_file_problem(const std::string& host_file, int error) {
 
 bool write_text_output(const std::string& file, const std::string& text) {
   if (file.empty() || file == "-") {
-    bool ok = fwrite(text.data(), 1, text.size(), stdout) == text.size() && fflush(stdout) == 0;
+    // To a terminal the text is shown, not kept: a control byte of a damaged
+    // file would steer the terminal. A file or a pipe gets every byte.
+    std::string shown = isatty(STDOUT_FILENO) ? printable_text(text, true) : text;
+    bool ok = fwrite(shown.data(), 1, shown.size(), stdout) == shown.size() && fflush(stdout) == 0;
     if (!ok) complain("standard output cannot be written");
     return ok;
   }
@@ -185,6 +233,31 @@ bool replace_host_file(const std::string& file, const void* bytes, size_t size) 
   if (host_replace_file(file, bytes, size) == 0) return true;
   complain(file + ": " + dos_error_text(errno) + "; it was left as it was");
   return false;
+}
+
+bool replace_host_files(const std::string& folder, const std::vector<FilePart>& parts) {
+  if (parts.size() == 1) return replace_host_file(parts[0].file, parts[0].bytes, parts[0].size);
+  std::vector<FileSetPart> set;
+  for (const FilePart& part : parts) set.push_back({part.file, part.bytes, part.size});
+  std::string failed;
+  switch (host_replace_file_set(folder + "/" + FILE_SET_JOURNAL_NAME, set, &failed)) {
+    case FileSetResult::done:
+      return true;
+    case FileSetResult::nothing_done:
+      complain(failed + ": " + dos_error_text(errno) + "; nothing was changed");
+      return false;
+    case FileSetResult::unfinished:
+      complain(failed + ": " + dos_error_text(errno) +
+               "; the edit is finished when mibo-menu, mibo-phone or the Menu program next starts on " + folder);
+      return false;
+  }
+  return false;
+}
+
+int status_after_output(int status) {
+  if (fflush(stdout) == 0 && ferror(stdout) == 0) return status;
+  complain(std::string("standard output cannot be written: ") + dos_error_text(errno));
+  return status == STATUS_OK ? STATUS_PROBLEM : status;
 }
 
 std::string extension_of(const std::string& file) {

@@ -48,13 +48,36 @@ int complain_all(const std::string& file, const ProblemList& problems);
 // "" with a message when there is none (no drive C: and no home folder).
 std::string menu_folder(const std::string& folder);
 
-// Takes the lock beside the data files for a write. false with a message
-// when a Menu program runs on the folder; *descriptor then holds nothing.
-bool lock_for_writing(const std::string& folder, int* descriptor);
+// false with a message when folder is no folder.
+bool menu_folder_exists(const std::string& folder);
+
+// Takes the lock beside the data files before a command reads them, and
+// finishes an edit of several files that a kill cut short. While another
+// command holds the lock it waits for it, a few seconds at most. false with a
+// message when it cannot be had. A reading command (for_writing false) is not
+// stopped by a running Menu program: it reads the files as they lie, and
+// *descriptor holds nothing.
+bool lock_menu_folder(const std::string& folder, bool for_writing, int* descriptor);
 
 // Replaces a host file whole (the old content stays on any failure); false
 // with a message naming the file.
 bool replace_host_file(const std::string& file, const void* bytes, size_t size);
+
+// One part of an edit of several files: the host file and its new content.
+struct FilePart {
+  std::string file;
+  const void* bytes;
+  size_t size;
+};
+// Replaces the files of folder as one edit (under its lock): after a failure
+// or a kill at any moment they all hold the old content or all the new
+// (a cut-short edit is finished by the next start on the folder). false with
+// a message naming the file.
+bool replace_host_files(const std::string& folder, const std::vector<FilePart>& parts);
+
+// The status a command ends with once what it printed is out: a standard
+// output that could not be written is a problem, said.
+int status_after_output(int status);
 
 // The whole text of file ("-": standard input), when it is a regular file of
 // at most max_bytes; false with a message naming the file (what names what
@@ -66,8 +89,9 @@ std::string byte_count_text(long bytes);
 // and errno error: "cannot open mibo.def in FOLDER: not a regular file".
 std::string data_file_problem(const std::string& host_file, int error);
 // The text as a terminal may show it: control bytes (C0, DEL, C1) and bytes
-// of no UTF-8 character as \x{HH}.
-std::string printable_text(const std::string& utf8);
+// of no UTF-8 character as \x{HH}; with lines, line ends, tabs and the CR of
+// a CR LF stay as they are.
+std::string printable_text(const std::string& utf8, bool lines = false);
 // To standard output when file is "" or "-", else to the file (replaced whole).
 bool write_text_output(const std::string& file, const std::string& text);
 

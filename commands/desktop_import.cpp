@@ -264,7 +264,7 @@ int import_desktop_entries(const std::vector<std::string>& paths, DesktopImport*
   if (!icons.empty()) {
     int first = 0;
     std::string error;
-    if (!append_to_icon_library(import->icon_library, icons, &first, &error)) {
+    if (!icon_library_appended(import->icon_library, icons, &import->icon_bytes, &first, &error)) {
       complain(error + "; nothing was added");
       return -1;
     }

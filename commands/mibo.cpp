@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
+#include "commands/tel_link.h"
 #include "commands/user_pc.h"
+#include "platform/file_lock.h"
 #include "settings/config.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
@@ -31,7 +34,7 @@ constexpr int INSTALLER_INCOMPLETE = 2;
 
 const ProgramHelp HELP = {
     "mibo",
-    "[--help | --version]",
+    "[--help | --version | --dial NUMBER | [--dial] tel:NUMBER]",
     "Starts the menu of mibo (미보) in a window, on a PC of your own.\n"
     "\n"
     "The first start makes that PC in $XDG_DATA_HOME/mibo (~/.local/share/mibo\n"
@@ -45,14 +48,20 @@ const ProgramHelp HELP = {
     "they are installed again; the menu, the options, the icons, the phone book\n"
     "and the background picture of the PC are kept.\n"
     "\n"
+    "--dial NUMBER or a tel: link (RFC 3966; the desktop hands tel: links to mibo)\n"
+    "opens the dialer on the number and dials it: a number of the phone book is\n"
+    "shown with its name, another is dialed and offered for the book. When the\n"
+    "menu runs already, it dials the number itself.\n"
+    "\n"
     "The drives of the PC: C: = $XDG_DATA_HOME/mibo/c, D: = your home folder and\n"
     "Z: = the root folder, where the host's programs live, unless the [drives]\n"
     "of the configuration file or MIBO_DRIVES say otherwise. See mibo(1) and\n"
     "mibo.conf(5).\n",
     nullptr,
     nullptr,  // the files, with the diskette's real folder: files_text
-    "  0   the menu was quit\n"
-    "  1   the package could not be installed, or the menu could not start\n"
+    "  0   the menu was quit (with --dial, also: the running menu took the number)\n"
+    "  1   the package could not be installed, or the menu could not start, or\n"
+    "      the running menu did not take the number to dial\n"
     "  69  no window can be opened (no display; set DISPLAY, or MIBO_HOST=script)\n"
     "  74  a data file of the menu could not be written (the message says which)\n"
     "  126 and up: the status of a menu program that crashed or was killed\n",
@@ -142,6 +151,63 @@ int install_when_needed(const InstalledPackage& package, const std::string& driv
   return status;
 }
 
+// The request file of a number to dial and the lock of the menu, in c:\mibo.
+constexpr const char* DIAL_REQUEST = "c:\\mibo\\mibodial.req";
+constexpr const char* MENU_LOCK = "c:\\mibo\\mibo.lck";
+// How long a running menu gets to take the number: it looks twice a second,
+// but a program started from it holds the screen until it ends.
+constexpr int DIAL_TAKE_WAIT_MS = 5000;
+
+// Where the number goes: c:\mibo\mibodial.req; false when the PC has no
+// c:\mibo yet.
+bool request_paths(std::string* request, std::string* lock) {
+  dos_init();
+  return dos_host_path(DIAL_REQUEST, request) && dos_host_path(MENU_LOCK, lock);
+}
+
+bool write_request(const std::string& request, const std::string& number) {
+  std::string line = number + "\n";
+  if (host_replace_file(request, line.data(), line.size()) == 0) return true;
+  std::fprintf(stderr, "mibo: cannot write %s: %s\n", request.c_str(), std::strerror(errno));
+  return false;
+}
+
+// Hands number to a menu that runs (it holds its lock) and waits until it
+// took it: the status to end with, or -1 when no menu runs (nothing written).
+// Needs no display: the running menu has its window.
+int hand_to_running_menu(const std::string& number) {
+  std::string request, lock;
+  if (!request_paths(&request, &lock) || !file_exists(lock)) return -1;
+  int held = -1;
+  FileLock state = take_file_lock(lock.c_str(), &held);
+  if (held >= 0) close(held);
+  if (state != FileLock::held_elsewhere) return -1;
+  if (!write_request(request, number)) return EXIT_FAILED;
+  for (int waited_ms = 0; waited_ms < DIAL_TAKE_WAIT_MS; waited_ms += 50) {
+    if (!file_exists(request)) {
+      std::printf("mibo: the running menu dials %s\n", number.c_str());
+      return 0;
+    }
+    usleep(50 * 1000);
+  }
+  std::remove(request.c_str());
+  std::fprintf(stderr,
+               "mibo: the menu runs but did not take %s within %d s (a program started from it may hold the "
+               "screen); nothing was dialed\n",
+               number.c_str(), DIAL_TAKE_WAIT_MS / 1000);
+  return EXIT_FAILED;
+}
+
+// Leaves number for the menu the loader starts, which takes it at its first look.
+int leave_for_next_menu(const std::string& number) {
+  std::string request, lock;
+  if (!request_paths(&request, &lock)) {
+    std::fprintf(stderr, "mibo: the PC has no c:\\mibo for the number to dial\n");
+    return EXIT_FAILED;
+  }
+  return write_request(request, number) ? 0 : EXIT_FAILED;
+}
+
 // The loader c:\mibo\mibo.com in this process's place, from its own folder.
 int start_loader() {
   dos_init();
@@ -165,7 +231,26 @@ int start_loader() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
+  std::string dial_number;
+  // A tel: link alone is how the desktop's entry (Exec=mibo %u) hands one over.
+  bool bare_link = argc > 1 && strncasecmp(argv[1], "tel:", 4) == 0;
+  bool dialing =
+      bare_link || (argc > 1 && (std::strcmp(argv[1], "--dial") == 0 || std::strncmp(argv[1], "--dial=", 7) == 0));
+  if (dialing) {
+    bool joined = !bare_link && argv[1][6] == '=';
+    const char* link = bare_link ? argv[1] : joined ? argv[1] + 7 : (argc > 2 ? argv[2] : nullptr);
+    int used = bare_link || joined ? 2 : 3;
+    if (link == nullptr) {
+      std::fprintf(stderr, "mibo: --dial takes a number or a tel: link\n");
+      return EXIT_USAGE;
+    }
+    if (argc > used) return refuse_argument(HELP.name, argv[used]);
+    std::string problem;
+    if (!tel_link_number(link, &dial_number, &problem)) {
+      std::fprintf(stderr, "mibo: --dial: %s\n", problem.c_str());
+      return EXIT_USAGE;
+    }
+  } else if (argc > 1) {
     if (argc > 2) return refuse_argument(HELP.name, argv[2]);
     ProgramHelp help = HELP;
     std::string files = files_text(argv[0]);
@@ -198,6 +283,10 @@ int main(int argc, char** argv) {
                  map_of_environment ? "MIBO_DRIVES" : config_path().c_str());
     return EXIT_CONFIG;
   }
+  if (dialing) {
+    int handed = hand_to_running_menu(dial_number);
+    if (handed >= 0) return handed;
+  }
   // Without a display nothing is made or changed: the Installer and the
   // menu could not open their windows on the PC made for them.
   if (int status = pc_check_display(HELP.name)) return status;
@@ -227,5 +316,6 @@ int main(int argc, char** argv) {
     setenv("MIBO_DRIVES", kept_map.c_str(), 1);
   else
     unsetenv("MIBO_DRIVES");
+  if (dialing && (status = leave_for_next_menu(dial_number)) != 0) return status;
   return start_loader();
 }

@@ -16,12 +16,14 @@
 
 #include "commands/command_kit.h"
 #include "commands/desktop_import.h"
+#include "commands/dos_import.h"
 #include "commands/field_text.h"
 #include "commands/menu_text.h"
 #include "formats/icon_records.h"
 #include "formats/menu_image.h"
 #include "formats/text_code.h"
 #include "formats/whf_file.h"
+#include "platform/dos.h"
 #include "settings/config.h"
 
 namespace {
@@ -49,15 +51,22 @@ const char* const HELP =
     "  import-desktop FILE.desktop|FOLDER...\n"
     "                              adds the applications of desktop entries, with their\n"
     "                              icons from the icon theme; takes what fits\n"
+    "  import-dos [--dry-run] [--pick GAME] FOLDER\n"
+    "                              adds the DOS games below FOLDER (folders holding DOS\n"
+    "                              programs) in groups of eight, one line a game;\n"
+    "                              --dry-run says it and writes nothing; --pick lists\n"
+    "                              the programs of game folder GAME to choose its own\n"
     "\n" COMMAND_OPTIONS_HELP
     "settings ([mibo] of mibo.conf, or the environment): terminal (MIBO_TERMINAL)\n"
     "the terminal that runs Terminal=true entries (default \"x-terminal-emulator -e\");\n"
     "icon_theme (MIBO_ICON_THEME) an icon theme looked in before hicolor; the\n"
-    "drive map ([drives], MIBO_DRIVES) names the imported programs.\n"
+    "drive map ([drives], MIBO_DRIVES) names the imported programs; import-dos needs\n"
+    "a drive that holds FOLDER.\n"
     "\n"
     "Limits: 20 items, 8 members a group, titles of 12 bytes (6 Hangul syllables),\n"
     "working directories and program lines of 40 bytes. Nothing is written while a\n"
-    "Menu program runs on the folder (it holds mibo.lck there).\n"
+    "Menu program runs on the folder (it holds mibo.lck there); another mibo-menu or\n"
+    "mibo-phone changing the folder's files is waited for, 10 seconds at most.\n"
     "\n"
     "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
     "78 a bad setting in mibo.conf or the environment.\n"
@@ -85,11 +94,6 @@ bool something_at(const std::string& path) {
 }
 
 bool load_menu(Menu* menu) {
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(menu->folder, ignored)) {
-    complain(menu->folder + ": no such menu folder (install mibo first, or give --menu-dir)");
-    return false;
-  }
   std::string error;
   std::string def = in_folder(*menu, MENU_FILE_NAME), options = in_folder(*menu, OPTIONS_FILE_NAME);
   // A data file the Menu program would refuse (a FIFO, a device, a folder, a
@@ -115,9 +119,11 @@ std::vector<uint8_t> file_bytes(const void* image, size_t size, const std::vecto
   return bytes;
 }
 
-bool save_menu(const Menu& menu) {
+// mibo.def with the edit, and the other files of the same edit put in place before it.
+bool save_menu(const Menu& menu, std::vector<FilePart> before = {}) {
   std::vector<uint8_t> bytes = file_bytes(&menu.text.image, sizeof menu.text.image, menu.def_after);
-  return replace_host_file(in_folder(menu, MENU_FILE_NAME), bytes.data(), bytes.size());
+  before.push_back({in_folder(menu, MENU_FILE_NAME), bytes.data(), bytes.size()});
+  return replace_host_files(menu.folder, before);
 }
 
 // A number N (1-20) or G.M; false when it is neither.
@@ -135,6 +141,17 @@ int members_of(const MenuItem& item) {
   return item.is_group == 1 ? std::clamp(int(item.member_count), 0, MAX_GROUP_ITEMS) : 0;
 }
 
+// A working directory as the list shows it: with the host's spelling beside
+// it where short DOS names stand for longer host names
+// ("D:\\COMMAN~1 (D:\\Commander Keen 4)").
+std::string with_host_name(const std::string& dos_name) {
+  std::string spelt, short_name;
+  if (dos_name.empty() || !dos_full_name(dos_name.c_str(), &spelt) ||
+      !dos_short_full_name(dos_name.c_str(), &short_name) || spelt == short_name)
+    return dos_name;
+  return dos_name + " (" + spelt + ")";
+}
+
 // A field as the terminal may show it: a control byte of a damaged or foreign
 // file would steer the terminal.
 std::string shown(const char* field, size_t size) {
@@ -146,7 +163,8 @@ std::string list_line(const std::string& number, const MenuItem& item) {
   if (item.is_group == 1)
     return line + "\t[group of " + std::to_string(members_of(item)) + "]\t\ticon " + std::to_string(int(item.icon)) +
            "\n";
-  return line + "\t" + shown(item.workdir, sizeof item.workdir) + "\t" + shown(item.program, sizeof item.program) +
+  std::string workdir = with_host_name(std::string(item.workdir, strnlen(item.workdir, sizeof item.workdir)));
+  return line + "\t" + shown(workdir.c_str(), workdir.size()) + "\t" + shown(item.program, sizeof item.program) +
          "\ticon " + std::to_string(int(item.icon)) + "\n";
 }
 
@@ -239,13 +257,12 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
   }
   if (!good) return STATUS_PROBLEM;
 
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
+  std::vector<uint8_t> library;
   if (!o.icon_png.empty()) {
     IndexedPicture picture;
     int first = 0;
     if (!png_to_icon(o.icon_png, Dither::pattern, &picture, &error) ||
-        !append_to_icon_library(in_folder(*menu, ICON_LIBRARY_NAME), {picture}, &first, &error))
+        !icon_library_appended(in_folder(*menu, ICON_LIBRARY_NAME), {picture}, &library, &first, &error))
       return complain(error);
     icon = first;
   }
@@ -259,7 +276,9 @@ int command_add(Menu* menu, const std::vector<std::string>& args) {
     insert_menu_item(&image, item, 0, count + 1);
     number = std::to_string(count + 1);
   }
-  if (!save_menu(*menu)) return STATUS_PROBLEM;
+  std::vector<FilePart> with;
+  if (!library.empty()) with.push_back({in_folder(*menu, ICON_LIBRARY_NAME), library.data(), library.size()});
+  if (!save_menu(*menu, with)) return STATUS_PROBLEM;
   printf("added %s\n", number.c_str());
   return STATUS_OK;
 }
@@ -292,8 +311,6 @@ int command_remove(Menu* menu, const std::vector<std::string>& args) {
   MenuImage& image = menu->text.image;
   int k = 0, m = 0;
   if (int status = check_number(image, args[0], &k, &m); status >= 0) return status;
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   if (m == 0) {
     int count = menu_image_count(image);
     remove_menu_slot(image.table, image.blocks, k, count);
@@ -322,8 +339,6 @@ int command_move(Menu* menu, const std::vector<std::string>& args) {
     complain("move works at the top level or inside one group: " + args[0] + " and " + args[1] + " are not alike");
     return STATUS_PROBLEM;
   }
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   if (m1 == 0) {
     move_menu_top(image.table, image.blocks, k1, k2);
     follow_reopen(&image, k1, k2);
@@ -347,21 +362,19 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
   MenuText imported;
   ProblemList problems;
   if (!import_menu_text(text, &imported, &problems)) return complain_all(args[0], problems);
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
-  std::string error;
-  std::error_code copy_error;
+  // The previous mibo.def becomes mibo.bak in the same edit as the new menu.
+  std::string previous;
   std::string def = in_folder(*menu, MENU_FILE_NAME);
-  if (menu->def_exists && !std::filesystem::copy_file(def, in_folder(*menu, "mibo.bak"),
-                                                      std::filesystem::copy_options::overwrite_existing, copy_error))
-    return complain(in_folder(*menu, "mibo.bak") + ": " + copy_error.message() + "; nothing was changed");
+  if (menu->def_exists && !read_text_file(def, DATA_FILE_MAX_BYTES, "a menu file", &previous)) return STATUS_PROBLEM;
   // The text holds the records; the bytes past them stay as the files hold them.
   std::vector<uint8_t> def_bytes = file_bytes(&imported.image, sizeof imported.image, menu->def_after);
-  if (!replace_host_file(def, def_bytes.data(), def_bytes.size())) return STATUS_PROBLEM;
   std::vector<uint8_t> options_bytes = file_bytes(&imported.options, sizeof imported.options, menu->options_after);
-  if (imported.has_options &&
-      !replace_host_file(in_folder(*menu, OPTIONS_FILE_NAME), options_bytes.data(), options_bytes.size()))
-    return STATUS_PROBLEM;
+  std::vector<FilePart> parts;
+  if (menu->def_exists) parts.push_back({in_folder(*menu, "mibo.bak"), previous.data(), previous.size()});
+  if (imported.has_options)
+    parts.push_back({in_folder(*menu, OPTIONS_FILE_NAME), options_bytes.data(), options_bytes.size()});
+  parts.push_back({def, def_bytes.data(), def_bytes.size()});
+  if (!replace_host_files(menu->folder, parts)) return STATUS_PROBLEM;
   int items = menu_image_count(imported.image);
   printf("imported %d item%s\n", items, items == 1 ? "" : "s");
   return STATUS_OK;
@@ -369,8 +382,6 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
 
 int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
   if (args.empty()) return usage("import-desktop takes desktop entries or folders of them");
-  int lock = -1;
-  if (!lock_for_writing(menu->folder, &lock)) return STATUS_PROBLEM;
   DesktopImport import;
   import.image = &menu->text.image;
   import.icon_library = in_folder(*menu, ICON_LIBRARY_NAME);
@@ -382,10 +393,70 @@ int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
   import.desktops = desktops != nullptr ? desktops : "";
   int added = import_desktop_entries(args, &import);
   if (added < 0) return STATUS_PROBLEM;
-  if (added > 0 && !save_menu(*menu)) return STATUS_PROBLEM;
+  std::vector<FilePart> icons;
+  if (!import.icon_bytes.empty())
+    icons.push_back({import.icon_library, import.icon_bytes.data(), import.icon_bytes.size()});
+  if (added > 0 && !save_menu(*menu, icons)) return STATUS_PROBLEM;
   printf("added %d item%s\n", added, added == 1 ? "" : "s");
   // A file that could not be read is a problem, though the others were taken.
   return import.unreadable > 0 ? STATUS_PROBLEM : STATUS_OK;
+}
+
+int command_import_dos(Menu* menu, const std::vector<std::string>& args) {
+  DosImport import;
+  std::string folder, pick;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dry-run") {
+      import.dry_run = true;
+    } else if (args[i] == "--pick") {
+      if (i + 1 >= args.size()) return usage("--pick needs a game folder");
+      pick = args[++i];
+    } else if (folder.empty() && (args[i].empty() || args[i][0] != '-')) {
+      folder = args[i];
+    } else {
+      return usage("import-dos takes [--dry-run] [--pick GAME] and one FOLDER");
+    }
+  }
+  if (folder.empty()) return usage("import-dos takes a folder of games");
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return complain(folder + ": no such folder");
+  import.folder = std::filesystem::absolute(folder, error).lexically_normal().string();
+  if (import.folder.size() > 1 && import.folder.back() == '/') import.folder.pop_back();
+  std::string dos_name, problem;
+  if (!dos_import_reachable(import.folder, &dos_name, &problem)) return complain(problem);
+  if (!pick.empty()) {
+    std::filesystem::path game_path = std::filesystem::absolute(pick, error).lexically_normal();
+    if (game_path.filename().empty()) game_path = game_path.parent_path();
+    std::vector<DosGame> games = find_dos_games(import.folder, nullptr);
+    auto game =
+        std::find_if(games.begin(), games.end(), [&](const DosGame& g) { return g.folder == game_path.string(); });
+    if (game == games.end()) return complain(pick + ": not a game of " + folder + " (a folder holding DOS programs)");
+    std::string list;
+    for (size_t i = 0; i < game->programs.size(); ++i)
+      list += std::to_string(i + 1) + "\t" + game->programs[i].name + (i == 0 ? "\tthe rules' choice" : "") +
+              (game->programs[i].setup ? "\ta setup program" : "") + "\n";
+    std::printf("%s%s (1-%zu, Enter for 1): ", list.c_str(), printable_text(game->name).c_str(), game->programs.size());
+    std::fflush(stdout);
+    char answer[32] = {};
+    long chosen = 1;
+    if (std::fgets(answer, sizeof answer, stdin) == nullptr) return complain("no program chosen; nothing was added");
+    std::string text(answer, strcspn(answer, "\r\n"));
+    if (!text.empty() && !parse_number(text, 1, long(game->programs.size()), &chosen))
+      return complain("\"" + text + "\" is none of the numbers; nothing was added");
+    std::printf("\n");
+    import.picked_game = game->folder;
+    import.picked_program = game->programs[size_t(chosen - 1)].name;
+  }
+  import.image = &menu->text.image;
+  import.icon_library = in_folder(*menu, ICON_LIBRARY_NAME);
+  int added = import_dos_games(&import);
+  if (added < 0) return STATUS_PROBLEM;
+  std::vector<FilePart> icons;
+  if (!import.icon_bytes.empty())
+    icons.push_back({import.icon_library, import.icon_bytes.data(), import.icon_bytes.size()});
+  if (!import.dry_run && added > 0 && !save_menu(*menu, icons)) return STATUS_PROBLEM;
+  std::printf("%s %d game%s\n", import.dry_run ? "would add" : "added", added, added == 1 ? "" : "s");
+  return STATUS_OK;
 }
 
 }  // namespace
@@ -393,20 +464,29 @@ int command_import_desktop(Menu* menu, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   command_name = "mibo-menu";
   CommandLine line;
-  int status = read_command_line(argc, argv, HELP,
-                                 {"list", "add", "remove", "move", "export", "import", "import-desktop"}, &line);
+  int status = read_command_line(
+      argc, argv, HELP, {"list", "add", "remove", "move", "export", "import", "import-desktop", "import-dos"}, &line);
   if (status >= 0) return status;
   const std::string& command = line.command;
   const std::vector<std::string>& rest = line.rest;
   Menu menu;
   menu.folder = menu_folder(line.folder);
   if (menu.folder.empty()) return STATUS_PROBLEM;
+  if (!menu_folder_exists(menu.folder)) return STATUS_PROBLEM;
+  // Held from the first read to the last write, so that no edit is lost.
+  int lock = -1;
+  // An import-dos --dry-run only reads, as list and export do.
+  bool dry_run = command == "import-dos" && std::find(rest.begin(), rest.end(), "--dry-run") != rest.end();
+  bool writes = command != "list" && command != "export" && !dry_run;
+  if (!lock_menu_folder(menu.folder, writes, &lock)) return STATUS_PROBLEM;
   if (!load_menu(&menu)) return STATUS_PROBLEM;
-  if (command == "list") return rest.empty() ? command_list(menu) : usage("list takes no arguments");
-  if (command == "add") return command_add(&menu, rest);
-  if (command == "remove") return command_remove(&menu, rest);
-  if (command == "move") return command_move(&menu, rest);
-  if (command == "export") return command_export(menu, rest);
-  if (command == "import") return command_import(&menu, rest);
-  return command_import_desktop(&menu, rest);
+  if (command == "list")
+    return status_after_output(rest.empty() ? command_list(menu) : usage("list takes no arguments"));
+  if (command == "add") return status_after_output(command_add(&menu, rest));
+  if (command == "remove") return status_after_output(command_remove(&menu, rest));
+  if (command == "move") return status_after_output(command_move(&menu, rest));
+  if (command == "export") return status_after_output(command_export(menu, rest));
+  if (command == "import") return status_after_output(command_import(&menu, rest));
+  if (command == "import-dos") return status_after_output(command_import_dos(&menu, rest));
+  return status_after_output(command_import_desktop(&menu, rest));
 }

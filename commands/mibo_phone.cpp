@@ -14,6 +14,7 @@
 #include "commands/phone_text.h"
 #include "formats/phone_image.h"
 #include "formats/text_code.h"
+#include "platform/state_file.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ const char* const HELP =
     "  remove N                    removes entry N; the book keeps no gap\n"
     "  export [--format F] [FILE]  writes the book (standard output without FILE)\n"
     "  import [--format F] FILE    the book's own text replaces the book; vCard\n"
-    "                              and CSV add their entries to it\n"
+    "                              and CSV add their entries to it, skipping an\n"
+    "                              entry the book has already (same name and number)\n"
+    "  log                         the dialer's calls: local time, name, number,\n"
+    "                              what was dialed, the modem's answer (tabs between)\n"
     "\n"
     "formats, by the file's extension or --format:\n"
     "  txt   the book's own text: every byte of mibophon.dat, read back the same\n"
@@ -41,7 +45,8 @@ const char* const HELP =
     "\n" COMMAND_OPTIONS_HELP
     "Limits: 1560 entries; names and numbers of 19 bytes (a Hangul syllable takes\n"
     "2); numbers in ASCII. An import is all or nothing. Nothing is written while a\n"
-    "Menu program runs on the folder (it holds mibo.lck there).\n"
+    "Menu program runs on the folder (it holds mibo.lck there); another mibo-menu or\n"
+    "mibo-phone changing the folder's files is waited for, 10 seconds at most.\n"
     "\n"
     "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
     "78 a bad setting in mibo.conf or the environment.\n"
@@ -91,8 +96,6 @@ int command_add(Book* book, const std::vector<std::string>& args) {
   std::string problem;
   if (!make_phone_entry(args[0], args[1], &entry, &problem)) return complain(problem);
   if (!room_for(*book, 1)) return STATUS_PROBLEM;
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
   book->image.entries.push_back(entry);
   return save_book(book) ? STATUS_OK : STATUS_PROBLEM;
 }
@@ -103,8 +106,6 @@ int command_remove(Book* book, const std::vector<std::string>& args) {
   if (!parse_number(args[0], 1, PHONE_MAX_ENTRIES, &n) || size_t(n) > book->image.entries.size())
     return complain("there is no entry " + args[0] + " (the book has " + std::to_string(book->image.entries.size()) +
                     " entries)");
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
   book->image.entries.erase(book->image.entries.begin() + (n - 1));
   if (!save_book(book)) return STATUS_PROBLEM;
   printf("removed %ld\n", n);
@@ -141,6 +142,27 @@ int command_export(const Book& book, const std::vector<std::string>& args) {
   return write_text_output(file, text) ? STATUS_OK : STATUS_PROBLEM;
 }
 
+bool same_field(const char* a, const char* b) { return strncmp(a, b, PHONE_TEXT_BYTES) == 0; }
+
+bool book_has(const PhoneBookImage& image, const PhoneEntry& entry) {
+  for (const PhoneEntry& other : image.entries)
+    if (same_field(other.name, entry.name) && same_field(other.number, entry.number)) return true;
+  return false;
+}
+
+// The dialer's call log as it is, UTF-8 lines.
+int command_log(const std::vector<std::string>& args) {
+  if (!args.empty()) return usage("log takes no arguments");
+  std::string path = state_file_path("calls.log");
+  if (path.empty()) return complain("no home folder (HOME) and no XDG_STATE_HOME to find the call log in");
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return STATUS_OK;  // no call yet
+  std::string text;
+  // The dialer keeps its log to 64 KiB; a much longer file is something else.
+  if (!read_text_file(path, 1024 * 1024, "a call log", &text)) return STATUS_PROBLEM;
+  return write_text_output("", text) ? STATUS_OK : STATUS_PROBLEM;
+}
+
 int command_import(Book* book, const std::vector<std::string>& args) {
   std::string format, file;
   if (!format_and_file(args, &format, &file) || file.empty()) return usage("import takes [--format F] FILE");
@@ -155,16 +177,27 @@ int command_import(Book* book, const std::vector<std::string>& args) {
                                 : import_csv(text, &added, &problems);
   if (!good) return complain_all(file, problems);
   if (format != "txt" && !room_for(*book, added.size())) return STATUS_PROBLEM;
-  int lock = -1;
-  if (!lock_for_writing(book->folder, &lock)) return STATUS_PROBLEM;
+  size_t skipped = 0;
   if (format == "txt") {
     book->image = replaced;
   } else {
-    book->image.entries.insert(book->image.entries.end(), added.begin(), added.end());
+    // A second import of the same contacts adds nothing: an entry with the
+    // name and number of one the book has (or the file gave before) is skipped.
+    for (const PhoneEntry& entry : added) {
+      if (book_has(book->image, entry)) {
+        skipped++;
+        continue;
+      }
+      book->image.entries.push_back(entry);
+    }
   }
-  if (!save_book(book)) return STATUS_PROBLEM;
-  size_t count = format == "txt" ? book->image.entries.size() : added.size();
-  printf("%s %zu entr%s\n", format == "txt" ? "the book now has" : "added", count, count == 1 ? "y" : "ies");
+  size_t count = format == "txt" ? book->image.entries.size() : added.size() - skipped;
+  if (count > 0 || format == "txt") {
+    if (!save_book(book)) return STATUS_PROBLEM;
+  }
+  printf("%s %zu entr%s", format == "txt" ? "the book now has" : "added", count, count == 1 ? "y" : "ies");
+  if (skipped > 0) printf(", skipped %zu already in the book", skipped);
+  printf("\n");
   return STATUS_OK;
 }
 
@@ -173,22 +206,25 @@ int command_import(Book* book, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   command_name = "mibo-phone";
   CommandLine line;
-  int status = read_command_line(argc, argv, HELP, {"list", "add", "remove", "export", "import"}, &line);
+  int status = read_command_line(argc, argv, HELP, {"list", "add", "remove", "export", "import", "log"}, &line);
   if (status >= 0) return status;
   const std::string& command = line.command;
   const std::vector<std::string>& rest = line.rest;
+  if (command == "log") return command_log(rest);
   Book book;
   book.folder = menu_folder(line.folder);
   if (book.folder.empty()) return STATUS_PROBLEM;
   book.file = book.folder + "/" + PHONE_BOOK_FILE_NAME;
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(book.folder, ignored))
-    return complain(book.folder + ": no such menu folder (install mibo first, or give --menu-dir)");
+  if (!menu_folder_exists(book.folder)) return STATUS_PROBLEM;
+  // Held from the first read to the last write, so that no edit is lost.
+  int lock = -1;
+  if (!lock_menu_folder(book.folder, command != "list" && command != "export", &lock)) return STATUS_PROBLEM;
   std::string error;
   if (!read_phone_image(book.file, &book.image, &error)) return complain(data_file_problem(book.file, errno));
-  if (command == "list") return rest.empty() ? command_list(book) : usage("list takes no arguments");
-  if (command == "add") return command_add(&book, rest);
-  if (command == "remove") return command_remove(&book, rest);
-  if (command == "export") return command_export(book, rest);
-  return command_import(&book, rest);
+  if (command == "list")
+    return status_after_output(rest.empty() ? command_list(book) : usage("list takes no arguments"));
+  if (command == "add") return status_after_output(command_add(&book, rest));
+  if (command == "remove") return status_after_output(command_remove(&book, rest));
+  if (command == "export") return status_after_output(command_export(book, rest));
+  return status_after_output(command_import(&book, rest));
 }

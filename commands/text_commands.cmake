@@ -3,7 +3,8 @@
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 add_library(mibo_text_commands STATIC
   ${CMAKE_CURRENT_LIST_DIR}/command_kit.cpp ${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/desktop_import.cpp ${CMAKE_CURRENT_LIST_DIR}/field_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_import.cpp ${CMAKE_CURRENT_LIST_DIR}/dos_games.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dos_import.cpp ${CMAKE_CURRENT_LIST_DIR}/field_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_theme.cpp ${CMAKE_CURRENT_LIST_DIR}/ini_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_text.cpp ${CMAKE_CURRENT_LIST_DIR}/phone_text.cpp)
 target_link_libraries(mibo_text_commands PUBLIC mibo_pictures mibo_formats mibo_platform PkgConfig::RSVG)

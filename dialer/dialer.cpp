@@ -4,6 +4,8 @@
 // Owns `dialer_view` and `dialer_layout`.
 #include "dialer/dialer.h"
 
+#include <string>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,9 @@
 #include "appcore/mouse_wait.h"
 #include "appcore/prompts.h"
 #include "appcore/write_failure.h"
+#include "dialer/dial_number.h"
+#include "dialer/dial_request.h"
+#include "dialer/modem_call.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
@@ -38,6 +43,7 @@ const char* const BUTTON_LABELS[DIALER_BUTTONS] = {
     "수정"_johab,  // 3 modify mode
     "포트"_johab,  // 4 next port
     "끊기"_johab,  // 5 hang up
+    "재"_johab,    // 6 redial
 };
 
 const char* const PORT_NAMES[4] = {
@@ -69,6 +75,8 @@ const uint8_t MARK_LIFTED[32] = {
 
 // Shown instead of the register editor when the book cannot address another entry.
 const char* const BOOK_FULL_MESSAGE = "전화번호부가 가득 찼습니다. 더 등록할 수 없습니다."_johab;
+// Asked after a number that is not in the book was dialed.
+const char* const ADD_NUMBER_LINES[1] = {"이 번호를 전화번호부에 등록하시겠습니까? (Y/N)"_johab};
 
 enum class Look {
   raised,   // the normal look
@@ -168,9 +176,11 @@ void set_layout() {
     set_hit_rect(&layout.tabs[s], int16_t(cx + 168 + 2 * s), int16_t(cy - 138 + 20 * s), int16_t(cx + 187 + 2 * s),
                  int16_t(cy - 119 + 20 * s));
   for (int j = 0; j < DIALER_BUTTONS; j++) {
-    int x = cx - 180 + 55 * j, y = cy + 106;
-    set_hit_rect(&layout.buttons[j], int16_t(x), int16_t(y), int16_t(x + 47), int16_t(y + 31));
+    // The redial button, one syllable wide, fits between 끊기 and the arrows.
+    int x = j == BUTTON_REDIAL - 1 ? cx + 95 : cx - 180 + 55 * j, y = cy + 106;
     int width = 8 * int(strlen(BUTTON_LABELS[j])) + 16;  // as draw_button sizes it
+    set_hit_rect(&layout.buttons[j], int16_t(x), int16_t(y), int16_t(x + (width < 48 ? width - 1 : 47)),
+                 int16_t(y + 31));
     set_hit_rect(&layout.button_faces[j], int16_t(x), int16_t(y), int16_t(x + width), int16_t(y + 32));
   }
   set_hit_rect(&layout.arrows[0], int16_t(cx + 134), int16_t(cy + 97), int16_t(cx + 151), int16_t(cy + 114));
@@ -352,7 +362,8 @@ void edit_entry(int r) {
   flush_keys();
 }
 
-void register_entry() {
+// A new entry in the first free row; number, when given, stands in its number field.
+void register_entry(const char* number = "") {
   int count = phone_book.header.count;
   if (count >= PHONE_MAX_ENTRIES) {
     show_message(BOOK_FULL_MESSAGE);
@@ -361,7 +372,9 @@ void register_entry() {
   show_message(PROMPTS[PROMPT_PHONE_REGISTER]);
   view.top = int16_t(count / 10 * 10);
   draw_list();
-  edit_entry(count - view.top + 1);
+  int r = count - view.top + 1;
+  strncpy(phone_book.page[r - 1].number, number, PHONE_TEXT_MAX);
+  edit_entry(r);
 }
 
 // ---- activation ----
@@ -430,6 +443,9 @@ void activate_button(int b) {
     case BUTTON_HANG_UP:
       modem_hang_up();
       break;
+    case BUTTON_REDIAL:
+      modem_redial();
+      break;
   }
 }
 
@@ -468,6 +484,9 @@ void handle_key(uint16_t key) {
       break;
     case KEY_F8:
       toggle_click_sound();
+      break;
+    case KEY_F3:
+      modem_redial();
       break;
     case KEY_UP:
     case KEY_DOWN: {
@@ -565,11 +584,25 @@ void reset_view() {
 
 }  // namespace
 
-int phone_dialer_run() {
+void modem_dial(int row) {
+  if (row < 1 || row > PHONE_PAGE_ENTRIES) return;
+  const PhoneEntry& entry = phone_book.page[row - 1];
+  char name[PHONE_TEXT_BYTES] = {}, number[PHONE_TEXT_BYTES] = {};
+  // Read no further than the fields, whatever a damaged book holds.
+  memcpy(name, entry.name, PHONE_TEXT_MAX);
+  memcpy(number, entry.number, PHONE_TEXT_MAX);
+  modem_call(name, number);
+}
+
+namespace {
+
+// Opens the book and draws the window with its first page; false (a box
+// said why) when the book cannot be opened.
+bool open_dialer() {
   reset_view();
   if (phone_book_open() == -1) {
     report_open_failure(PHONE_BOOK_FILE_NAME, errno);
-    return -1;
+    return false;
   }
   set_layout();
   draw_window();
@@ -577,11 +610,82 @@ int phone_dialer_run() {
   draw_selection(FOCUS_TABS, Look::outline);
   draw_selection(FOCUS_BUTTONS, Look::outline);
   show_message(PROMPTS[PROMPT_PHONE_CALL]);
+  return true;
+}
+
+// The index of the entry whose number dials as number does, or -1.
+int find_number(const std::string& number) {
+  DialPlan plan = dial_plan_from_settings();
+  std::string wanted = dialed_digits(number, plan);
+  int found = -1;
+  for (int top = 0; found < 0 && top < phone_book.header.count; top += PHONE_PAGE_ENTRIES) {
+    phone_book_load_page(top);
+    for (int k = 0; k < PHONE_PAGE_ENTRIES && top + k < phone_book.header.count; k++) {
+      const PhoneEntry& entry = phone_book.page[k];
+      if (entry.number[0] != '\0' &&
+          dialed_digits(std::string(entry.number, strnlen(entry.number, PHONE_TEXT_BYTES)), plan) == wanted) {
+        found = top + k;
+        break;
+      }
+    }
+  }
+  phone_book_load_page(view.top);
+  return found;
+}
+
+// A link's number: its entry in row 1 when the book has it, else the number
+// alone in the first free row; dialed at once, and a new number offered
+// for the book.
+void dial_link(const char* number) {
+  set_focus(FOCUS_LIST);
+  int found = find_number(number);
+  if (found >= 0) {
+    view.top = int16_t(found);
+    draw_list();
+    move_selection(FOCUS_LIST, 1);
+    modem_dial(1);
+  } else {
+    int count = phone_book.header.count;
+    view.top = int16_t(count / 10 * 10);
+    draw_list();
+    int r = count - view.top + 1;
+    const HitRect& box = layout.rows[r - 1];
+    mouse_hide();
+    draw_label(box.x1 + 168, box.y1 + 2, number);
+    mouse_show();
+    move_selection(FOCUS_LIST, r);
+    modem_call("", number);
+    if (count < PHONE_MAX_ENTRIES && ask_yes_no(ADD_NUMBER_LINES, 0, 1) == 'y') {
+      register_entry(number);
+    }
+  }
+  flush_keys();
+  show_message(PROMPTS[PROMPT_PHONE_CALL]);
+}
+
+// The event loop until Esc or the right button; a link that comes meanwhile
+// is dialed here. Then the book is closed.
+int run_dialer() {
   while (!view.closing && !pc_end_requested()) {
     uint16_t waiting = 0;
     if (bios_key_peek(&waiting)) handle_key(read_key());
     if (!view.closing) handle_mouse();
+    std::string link;
+    if (!view.closing && dial_request_take(&link)) dial_link(link.c_str());
   }
   if (phone_book_close() != 0) report_write_failure(PHONE_BOOK_FILE_NAME, phone_book.write_error);
   return 0;
+}
+
+}  // namespace
+
+int phone_dialer_run() {
+  if (!open_dialer()) return -1;
+  return run_dialer();
+}
+
+int phone_dialer_run_number(const char* number) {
+  if (!open_dialer()) return -1;
+  dial_link(number);
+  return run_dialer();
 }

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "screen/mouse_layer.h"
+#include "dialer/modem.h"
 #include "dialer/phone_book.h"
 
-constexpr int DIALER_BUTTONS = 5;
+constexpr int DIALER_BUTTONS = 6;
 constexpr int DIALER_ROWS = PHONE_PAGE_ENTRIES;
 
 // Buttons, 1-based as the view state counts them.
@@ -16,6 +17,7 @@ constexpr int BUTTON_REGISTER = 2;  // 등록
 constexpr int BUTTON_MODIFY = 3;    // 수정: while selected, activating a row edits it
 constexpr int BUTTON_PORT = 4;      // 포트
 constexpr int BUTTON_HANG_UP = 5;   // 끊기
+constexpr int BUTTON_REDIAL = 6;    // 재: the last number again (also F3)
 
 // The area that keys act on.
 enum DialerFocus : uint8_t {
@@ -31,7 +33,7 @@ struct DialerView {
   int16_t prev_row;  // the row drawn as selected before the last move
   int16_t tab;       // selected tab, 1-14
   int16_t prev_tab;
-  int16_t button;  // selected button, 1-5; 수정 selected is modify mode
+  int16_t button;  // selected button, 1-6; 수정 selected is modify mode
   int16_t prev_button;
   uint8_t focus;       // a DialerFocus
   int16_t marked_row;  // the row that carries the dial mark, 1-10
@@ -55,14 +57,12 @@ extern DialerLayout dialer_layout;
 // cannot be opened (a box says so; the dialer's window is not drawn).
 int phone_dialer_run();
 
-// The modem on the port of the phone book's header (0 = COM1).
-// Initialises the port (1200 bit/s, 7 data bits, no parity, one stop bit) and
-// sends text a character at a time, discarding a byte the modem sent first.
-// false, with nothing sent, when no device answers on the port.
-bool modem_send(const char* text);
-// Sends "atdt" + the number of list row (1-10) + CR, waits 10 seconds on the
-// platform's clock, then hangs up. With no device on the port the message
-// line says so, and the wait is the same.
+// Runs the dialer on number (a tel: link, mibo --dial): the number shown with
+// its entry when the book has it (the same digits dialed), else in the first
+// free row; it is dialed at once, and a number not in the book is offered
+// for registering afterwards. 0, or -1 as phone_dialer_run.
+int phone_dialer_run_number(const char* number);
+
+// Dials the number of list row (1-10) of the page buffer, with the redials
+// the settings ask for (modem_call).
 void modem_dial(int row);
-// Sends "++++".
-void modem_hang_up();

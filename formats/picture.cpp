@@ -32,6 +32,24 @@ const Rgba EGA_PALETTE[16] = {
     {0xFF, 0xFF, 0xFF, 255},  // 15 white
 };
 
+namespace {
+
+// The pixels of a PNG whose reading has begun, as RGBA; frees the image.
+bool finish_png_read(png_image* image, Picture* picture, std::string* error) {
+  image->format = PNG_FORMAT_RGBA;
+  picture->width = int(image->width);
+  picture->height = int(image->height);
+  picture->pixels.assign(size_t(image->width) * image->height, Rgba{});
+  if (!png_image_finish_read(image, nullptr, picture->pixels.data(), 0, nullptr)) {
+    *error = image->message;
+    png_image_free(image);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool read_png(const std::string& file, Picture* picture, std::string* error) {
   FILE* in = host_open_regular(file, PNG_MAX_FILE_BYTES);
   if (in == nullptr) {
@@ -58,17 +76,28 @@ bool read_png(const std::string& file, Picture* picture, std::string* error) {
     fclose(in);
     return false;
   }
-  image.format = PNG_FORMAT_RGBA;
-  picture->width = int(image.width);
-  picture->height = int(image.height);
-  picture->pixels.assign(size_t(image.width) * image.height, Rgba{});
-  bool read = png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr) != 0;
-  if (!read) {
-    *error = file + ": " + image.message;
-    png_image_free(&image);
-  }
+  std::string why;
+  bool read = finish_png_read(&image, picture, &why);
+  if (!read) *error = file + ": " + why;
   fclose(in);
   return read;
+}
+
+bool read_png_bytes(const uint8_t* data, size_t size, int side_max, Picture* picture, std::string* error) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    *error = image.message;
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > png_uint_32(side_max) ||
+      image.height > png_uint_32(side_max)) {
+    png_image_free(&image);
+    *error = "a picture larger than " + std::to_string(side_max) + " pixels a side";
+    return false;
+  }
+  return finish_png_read(&image, picture, error);
 }
 
 bool write_png(const std::string& file, const Picture& picture, std::string* error) {

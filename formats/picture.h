@@ -35,6 +35,8 @@ constexpr uint8_t LIGHT_GREY = 7;
 constexpr long PNG_MAX_FILE_BYTES = 32L << 20;
 constexpr int PNG_MAX_SIDE = 4096;
 bool read_png(const std::string& file, Picture* picture, std::string* error);
+// A PNG in memory, refused when a side is larger than side_max pixels.
+bool read_png_bytes(const uint8_t* data, size_t size, int side_max, Picture* picture, std::string* error);
 bool write_png(const std::string& file, const Picture& picture, std::string* error);
 
 // Scales to width x height: area averaging when shrinking, bilinear when

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "hangul/utf8_reader.h"  // next_code_point
+
 // The UTF-8 of the two-byte Johab character lead, trail; false when the pair
 // is no syllable, jamo, symbol or Hanja of ours, or not the code our conversion gives it
 // back, so that a text taken apart and made again has the same bytes.
@@ -15,10 +17,6 @@ bool johab_pair_to_utf8(uint8_t lead, uint8_t trail, std::string* utf8);
 // A Johab text as UTF-8 for a person to read: a byte that is no character of
 // ours shows as U+FFFD.
 std::string johab_to_utf8(std::string_view johab);
-
-// The next UTF-8 character of text at *at: its code point, and *at moved past
-// it. -1 for a broken sequence (then *at moves past one byte).
-long next_code_point(std::string_view text, size_t* at);
 
 // Appends the Johab bytes of code point cp to johab; false when Johab cannot
 // hold it (emoji, Hanja outside KS X 1001, other scripts; control characters

@@ -10,6 +10,7 @@
 
 #include "formats/icon_records.h"
 #include "formats/menu_records.h"
+#include "formats/picture_files.h"
 #include "platform/host_file.h"
 
 namespace {
@@ -28,9 +29,11 @@ bool read_file(const std::string& file, std::vector<uint8_t>* bytes, std::string
   return false;
 }
 
+// The build's own picture files (png2icon, png2back): made whole or said to fail.
 bool write_file(const std::string& file, const std::vector<uint8_t>& bytes, std::string* error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
   if (!out) *error = file + ": cannot be written";
   return bool(out);
 }
@@ -51,41 +54,48 @@ bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* ico
   return true;
 }
 
-bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error) {
+std::vector<uint8_t> icon_library_bytes(const std::vector<IndexedPicture>& icons) {
   std::vector<uint8_t> bytes(ICON_HEADER_SIZE, 0);
   memcpy(bytes.data(), ICON_HEADER_TEXT, 11);
   bytes[11] = ICON_SIZE;
   bytes[12] = ICON_SIZE;
   for (const IndexedPicture& icon : icons) {
+    std::vector<uint8_t> planes = to_planar(icon);
+    bytes.insert(bytes.end(), planes.begin(), planes.end());
+  }
+  return bytes;
+}
+
+bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error) {
+  for (const IndexedPicture& icon : icons) {
     if (icon.width != ICON_SIZE || icon.height != ICON_SIZE) {
       *error = "icons must be 64 x 64";
       return false;
     }
-    std::vector<uint8_t> planes = to_planar(icon);
-    bytes.insert(bytes.end(), planes.begin(), planes.end());
   }
-  return write_file(file, bytes, error);
+  return write_file(file, icon_library_bytes(icons), error);
 }
 
-bool append_to_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, int* first,
-                            std::string* error) {
-  std::vector<uint8_t> bytes;
-  std::vector<IndexedPicture> none;
+bool icon_library_appended(const std::string& file, const std::vector<IndexedPicture>& icons,
+                           std::vector<uint8_t>* bytes, int* first, std::string* error) {
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing) && !write_icon_library(file, none, error)) return false;
-  if (!read_file(file, &bytes, error)) return false;
-  if (bytes.size() < size_t(ICON_HEADER_SIZE) || bytes[11] != ICON_SIZE || bytes[12] != ICON_SIZE) {
-    *error = file + ": not a library of 64 x 64 icons";
-    return false;
+  if (!std::filesystem::exists(file, missing)) {
+    *bytes = icon_library_bytes({});
+  } else {
+    if (!read_file(file, bytes, error)) return false;
+    if (bytes->size() < size_t(ICON_HEADER_SIZE) || (*bytes)[11] != ICON_SIZE || (*bytes)[12] != ICON_SIZE) {
+      *error = file + ": not a library of 64 x 64 icons";
+      return false;
+    }
   }
   // A partial icon at the end is not one: the new icons take its place.
-  bytes.resize(ICON_HEADER_SIZE + (bytes.size() - ICON_HEADER_SIZE) / ICON_BYTES * ICON_BYTES);
-  *first = int((bytes.size() - ICON_HEADER_SIZE) / ICON_BYTES) + 1;
+  bytes->resize(ICON_HEADER_SIZE + (bytes->size() - ICON_HEADER_SIZE) / ICON_BYTES * ICON_BYTES);
+  *first = int((bytes->size() - ICON_HEADER_SIZE) / ICON_BYTES) + 1;
   for (const IndexedPicture& icon : icons) {
     std::vector<uint8_t> planes = to_planar(icon);
-    bytes.insert(bytes.end(), planes.begin(), planes.end());
+    bytes->insert(bytes->end(), planes.begin(), planes.end());
   }
-  return write_file(file, bytes, error);
+  return true;
 }
 
 bool png_to_icon(const std::string& file, Dither dither, IndexedPicture* icon, std::string* error) {
@@ -120,19 +130,6 @@ bool write_back_picture(const std::string& file, const IndexedPicture& picture, 
 bool read_png_fitted(const std::string& file, int width, int height, Picture* picture, std::string* error) {
   Picture source;
   if (!read_png(file, &source, error)) return false;
-  if (source.width == width && source.height == height) {
-    *picture = source;
-    return true;
-  }
-  double scale = std::max(double(width) / source.width, double(height) / source.height);
-  int scaled_width = std::max(width, int(source.width * scale + 0.5));
-  int scaled_height = std::max(height, int(source.height * scale + 0.5));
-  Picture scaled = scale_picture(source, scaled_width, scaled_height);
-  picture->width = width;
-  picture->height = height;
-  picture->pixels.resize(size_t(width) * height);
-  int left = (scaled_width - width) / 2, top = (scaled_height - height) / 2;
-  for (int y = 0; y < height; y++)
-    for (int x = 0; x < width; x++) picture->at(x, y) = scaled.at(left + x, top + y);
+  *picture = fit_picture(source, width, height);
   return true;
 }

@@ -12,13 +12,16 @@
 // partial icon at the end is not one. false with *error, and errno EBADMSG
 // for a file that is no library of 64 x 64 icons.
 bool read_icon_library(const std::string& file, std::vector<IndexedPicture>* icons, std::string* error);
-// Writes a library of these icons (each 64 x 64), replacing the file.
+// A library of these icons (each 64 x 64) as its bytes.
+std::vector<uint8_t> icon_library_bytes(const std::vector<IndexedPicture>& icons);
+// Writes a library of these icons, a file of the build (png2icon).
 bool write_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, std::string* error);
 
-// Appends icons to the library (made when it does not exist), keeping its
-// header and icons as they are; *first is the number of the first new icon.
-bool append_to_icon_library(const std::string& file, const std::vector<IndexedPicture>& icons, int* first,
-                            std::string* error);
+// The bytes of the library file with icons appended (a new library when it
+// does not exist), its header and icons kept as they are; *first is the
+// number of the first new icon. The caller replaces the file with them.
+bool icon_library_appended(const std::string& file, const std::vector<IndexedPicture>& icons,
+                           std::vector<uint8_t>* bytes, int* first, std::string* error);
 // The converter of png2icon: a PNG scaled to 64 x 64 (cut to the middle when
 // its proportions differ), laid over light grey where transparent and reduced
 // to the 16 colours.

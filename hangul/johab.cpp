@@ -4,6 +4,7 @@
 #include "hangul/johab.h"
 
 #include "hangul/johab_symbols.h"
+#include "hangul/johab_text.h"
 #include "hangul/syllable_sets.h"
 
 JohabCode make_johab(unsigned initial, unsigned medial, unsigned final_) {
@@ -22,3 +23,13 @@ bool johab_is_hangul(JohabCode code) {
 }
 
 bool johab_is_character(JohabCode code) { return johab_is_hangul(code) || johab_symbol_code_point(code) != 0; }
+
+char32_t johab_syllable_code_point(JohabCode code) {
+  if (!johab_is_hangul(code)) return 0;
+  const unsigned initial = johab_initial(code), medial = johab_medial(code), final_ = johab_final(code);
+  if (initial == JOHAB_FILL_INITIAL || medial == JOHAB_FILL_MEDIAL) return 0;
+  unsigned vowel = 0, tail = 0;
+  while (johab_detail::medial_codes[vowel] != medial) ++vowel;
+  while (johab_detail::final_code(tail) != final_) ++tail;
+  return char32_t(0xAC00 + ((initial - 2) * 21 + vowel) * 28 + tail);
+}

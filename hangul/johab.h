@@ -24,6 +24,9 @@ unsigned johab_final(JohabCode code);
 // (the 11,172 syllables, the jamo alone, and the partial syllables an input
 // method may leave, as ㅣ with the final ㅎ and no initial).
 bool johab_is_hangul(JohabCode code);
+// The code point of a whole Hangul syllable (an initial, a vowel and a final
+// or none: one of the 11,172), 0 for any other code.
+char32_t johab_syllable_code_point(JohabCode code);
 // A two-byte code that is a character of Johab: Hangul, a KS X 1001 symbol or a Hanja.
 bool johab_is_character(JohabCode code);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "hangul/johab_text.h"
+
 int johab_symbol_slot(uint16_t code) {
   const unsigned lead = code >> 8, trail = code & 0xFF;
   int row_pair = -1;
@@ -29,3 +31,8 @@ uint16_t johab_of_symbol(char32_t cp) {
 }
 
 bool johab_is_hanja(uint16_t code) { return (code >> 8) >= 0xE0 && johab_symbol_code_point(code) != 0; }
+
+uint16_t johab_code_of(char32_t cp) {
+  if (uint16_t code = johab_detail::johab_of_code_point(cp)) return code;
+  return cp <= 0xFFFF ? johab_of_symbol(cp) : 0;
+}

@@ -30,5 +30,9 @@ int johab_symbol_slot(uint16_t code);
 char32_t johab_symbol_code_point(uint16_t code);
 // The Johab code of a KS X 1001 symbol or Hanja by its code point; 0 when none.
 uint16_t johab_of_symbol(char32_t cp);
+// The Johab code of any code point above ASCII that Johab holds: a Hangul
+// syllable or compatibility jamo first (johab_text.h), then a symbol or Hanja;
+// 0 when none.
+uint16_t johab_code_of(char32_t cp);
 // A Hanja code that Johab holds.
 bool johab_is_hanja(uint16_t code);

@@ -4,9 +4,11 @@
 // library. Owns icon_editor_state.
 #include "icons/icon_editor.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "appcore/menu_state.h"
+#include "appcore/write_failure.h"
 #include "hangul/font.h"
 #include "screen/graphics.h"
 #include "hangul/johab_text.h"
@@ -116,11 +118,13 @@ void store_icon() {
   mouse_hide();
   getimage(PREVIEW_X, PREVIEW_Y, PREVIEW_X + EDITOR_CELLS - 1, PREVIEW_Y + EDITOR_CELLS - 1, icon_library.image);
   mouse_show();
+  int written = 0;
   if (ed.icon != 0 && ed.icon <= icon_library.count) {
-    write_icon(uint16_t(ed.icon - 1));
-  } else if (write_icon(icon_library.count) == 0) {
+    written = write_icon(uint16_t(ed.icon - 1));
+  } else if ((written = write_icon(icon_library.count)) == 0) {
     icon_library.count++;
   }
+  if (written != 0) report_write_failure(ICON_LIBRARY_NAME, errno);
 }
 
 void act_on_button(int k) {

@@ -2,7 +2,9 @@
 // through the one image buffer. Owns icon_library.
 #include "icons/icon_library.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/farheap.h"
@@ -12,6 +14,10 @@
 IconLibrary icon_library{};
 
 namespace {
+
+// The library's full DOS name as it was opened: a write replaces that file
+// and opens the new one in its place.
+std::string library_name;
 
 long icon_offset(uint16_t i) { return ICON_HEADER_SIZE + long(i) * icon_library.bytes_per_icon; }
 
@@ -46,7 +52,8 @@ int open_icon_library() {
     errno = ENOENT;
     return -1;
   }
-  icon_library.file = dos_fopen(ICON_LIBRARY_NAME, "r+b");
+  if (!dos_full_name(ICON_LIBRARY_NAME, &library_name)) library_name = ICON_LIBRARY_NAME;
+  icon_library.file = dos_fopen(library_name.c_str(), "r+b");
   if (icon_library.file == nullptr) return -1;
   long length = dos_filelength(icon_library.file);
   if (length < ICON_HEADER_SIZE || fseek(icon_library.file, 0, SEEK_SET) != 0 ||
@@ -112,15 +119,25 @@ int read_next_icon() {
 }
 
 int write_icon(uint16_t i) {
-  if (icon_library.image == nullptr || i > icon_library.count) return -1;
+  if (icon_library.image == nullptr || i > icon_library.count) {
+    errno = EINVAL;
+    return -1;
+  }
   // A 16-bit count holds at most 65535 icons: an append at 65535 would wrap
   // the count to 0, so that the next append overwrote icon 1, and in a larger
   // file, whose count is held at 65535, it would overwrite an icon past it.
   if (i == 0xFFFF) return -1;
-  if (fseek(icon_library.file, icon_offset(i), SEEK_SET) != 0) return -1;
-  size_t put = fwrite(icon_library.image->pixels, 1, icon_library.bytes_per_icon, icon_library.file);
-  fflush(icon_library.file);
-  return put == icon_library.bytes_per_icon ? 0 : -1;
+  // The library is replaced whole with the icon in it, so that a kill or a
+  // full disk leaves the library as it was, never an icon half written.
+  if (dos_replace_file_part(library_name.c_str(), icon_offset(i), icon_library.image->pixels,
+                            icon_library.bytes_per_icon) != 0)
+    return -1;
+  FILE* replaced = dos_fopen(library_name.c_str(), "r+b");
+  if (replaced == nullptr) return -1;
+  fclose(icon_library.file);
+  icon_library.file = replaced;
+  // Where a write of the icon in place would have left the position.
+  return fseek(icon_library.file, icon_offset(uint16_t(i + 1)), SEEK_SET) == 0 ? 0 : -1;
 }
 
 void draw_icon(int x, int y, int edged) {

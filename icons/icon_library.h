@@ -9,7 +9,7 @@
 #include "formats/icon_records.h"
 
 struct IconLibrary {
-  FILE* file;                        // miboicon.whf, read and update, binary
+  FILE* file;                        // miboicon.whf, read and update, binary; a write replaces it whole
   uint8_t header[ICON_HEADER_SIZE];  // as read; only bytes 11 and 12 are used
   int8_t width, height;              // icon size from header bytes 11 and 12 (64 x 64)
   uint16_t bytes_per_icon;           // B = ((width - 1) / 8 + 1) * height * 4
@@ -34,8 +34,10 @@ int seek_icon(uint16_t i);
 // load icons i, i + 1, ... Past the last icon: a blank image and -1.
 int read_next_icon();
 // Stores the image's pixels as icon i; i = count appends (the caller then
-// raises count by one). -1 for i beyond count, and for an append the 16-bit
-// count could not describe (i = 65535).
+// raises count by one). The library is replaced whole with the icon in it.
+// -1 with errno for a write that failed (the library as it was), for i
+// beyond count, and for an append the 16-bit count could not describe
+// (i = 65535, EFBIG).
 int write_icon(uint16_t i);
 // Puts the image at (x, y) in copy mode; edged != 0 draws a raised edge over
 // its outermost ring of pixels afterwards.

@@ -16,6 +16,7 @@
 
 #include "settings/config.h"
 #include "platform/dos.h"
+#include "platform/dos_short_names.h"
 #include "platform/host/host.h"
 
 namespace {
@@ -85,39 +86,46 @@ bool find_dosbox(std::string* dosbox, std::string* problem) {
   return true;
 }
 
-// A DOS file or folder name: 1-8 characters, then optionally a dot and 1-3
-// more, none of them a blank, a control character or one DOS keeps out.
-bool is_short_name(const std::string& name) {
-  size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string::npos && extension.empty()) return false;
-  for (char c : base + extension) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u == 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr) return false;
-  }
-  return true;
-}
-
-// A full DOS name ("D:\GAMES\DOOM.EXE"): its drive is mounted in DOSBox and
-// each component is 8.3. false with *problem.
-bool reachable(const std::string& full_name, const char* what, std::string* problem) {
-  if (full_name.size() < 2 || full_name[0] - 'A' == DOSBOX_OWN_DRIVE) {
-    *problem = std::string(what) + " " + full_name + " is on drive Z:, which is DOSBox's own; map it to another letter";
-    return false;
-  }
+// A full DOS name ("D:\\GAMES\\DOOM.EXE") split into its drive and components.
+std::vector<std::string> components_of(const std::string& full_name) {
+  std::vector<std::string> components;
   size_t start = 3;
   while (start < full_name.size()) {
     size_t end = full_name.find('\\', start);
     if (end == std::string::npos) end = full_name.size();
-    std::string component = full_name.substr(start, end - start);
-    if (!is_short_name(component)) {
-      *problem = std::string(what) + " " + full_name + ": " + component +
-                 " is not a DOS name of 8.3 characters, which DOSBox needs";
+    components.push_back(full_name.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
+}
+
+// A full DOS name whose drive DOSBox leaves to the map: not Z:. false with *problem.
+bool on_a_drive_of_the_map(const std::string& full_name, const char* what, std::string* problem) {
+  if (full_name.size() < 2 || full_name[0] - 'A' == DOSBOX_OWN_DRIVE) {
+    *problem = std::string(what) + " " + full_name + " is on drive Z:, which is DOSBox's own; map it to another letter";
+    return false;
+  }
+  return true;
+}
+
+// The program as DOSBox reaches it: where the view shows the working
+// directory's path by DOS names, the rest of the way goes through links to
+// the host's folders, where DOSBox sees the host's names, which must then be
+// 8.3 themselves. false with *problem naming the first one that is not.
+bool program_reachable(const std::string& host_name, const std::string& dos_name, const DosboxView& view,
+                       std::string* problem) {
+  std::vector<std::string> host = components_of(host_name), dos = components_of(dos_name);
+  size_t shown = 0;  // the components the view shows by their DOS names
+  if (view.drive == host_name[0] - 'A') {
+    while (shown < host.size() && shown < view.host_path.size() && host[shown] == view.host_path[shown]) ++shown;
+    if (shown < view.host_path.size()) ++shown;  // a link of the view, by its DOS name
+  }
+  for (size_t i = shown; i < host.size(); ++i) {
+    if (host[i] != dos[i]) {
+      *problem = "the program " + host_name + ": " + host[i] +
+                 " is not a DOS name of 8.3 characters, which DOSBox needs below the working directory";
       return false;
     }
-    start = end + 1;
   }
   return true;
 }
@@ -138,14 +146,18 @@ bool batch_text(const std::string& text, std::string* line) {
 
 // The lines that mount every drive of the map but Z:, each letter unmounted
 // first since the first mount of a letter wins over later ones.
-bool mount_lines(std::string* lines, std::string* problem) {
+// The drive of the view is mounted on the view, and the CD's letter is left
+// to the CD.
+bool mount_lines(const DosboxView& view, std::string* lines, std::string* problem) {
   for (int drive = 0; drive < DRIVES; ++drive) {
     std::string root;
-    if (drive == DOSBOX_OWN_DRIVE || !dos_drive_root(drive, &root)) continue;
+    if (drive == DOSBOX_OWN_DRIVE || drive == view.cd_drive || !dos_drive_root(drive, &root)) continue;
+    bool viewed = drive == view.drive;  // the view is made only as DOSBox starts
+    if (viewed) root = dosbox_view_drive_folder(view);
     char letter = char('A' + drive);
     std::string quoted;
     bool writable = batch_text(root, &quoted) && root.find('"') == std::string::npos;
-    if (!writable || root.size() > ROOT_MAX || !is_directory(root)) {
+    if (!writable || root.size() > ROOT_MAX || (!viewed && !is_directory(root))) {
       *problem = std::string("drive ") + letter + ": (" + root + ") cannot be mounted in DOSBox: " +
                  (!writable                ? "its folder's name holds a double quote or a control character"
                   : root.size() > ROOT_MAX ? "its folder's name is too long"
@@ -154,6 +166,44 @@ bool mount_lines(std::string* lines, std::string* problem) {
     }
     *lines += std::string("mount -u ") + letter + " >NUL\r\n";
     *lines += std::string("mount ") + letter + " \"" + quoted + "\"" + (drive < 2 ? " -t floppy" : "") + " >NUL\r\n";
+  }
+  return true;
+}
+
+// The line that puts the discs into the CD drive, after its letter is
+// unmounted. false with *problem when the view's folder cannot be named there.
+bool cd_lines(const DosboxView& view, std::string* lines, std::string* problem) {
+  if (view.cd_images.empty()) return true;
+  char letter = char('A' + view.cd_drive);
+  std::string line = std::string("mount -u ") + letter + " >NUL\r\nimgmount " + letter;
+  for (const std::string& disc : dosbox_view_disc_names(view)) {
+    std::string quoted;
+    if (!batch_text(disc, &quoted) || disc.find('"') != std::string::npos) {
+      *problem = "the folder for its CD images (" + view.folder + ") holds a double quote or a control character";
+      return false;
+    }
+    line += " \"" + quoted + "\"";
+  }
+  *lines += line + (view.cue ? " -t cdrom" : " -t iso") + " >NUL\r\n";
+  return true;
+}
+
+// The discs of the game in its working directory and the letter they take.
+// A game on the CD's own letter would not be there in DOSBox: false with
+// *problem saying so.
+bool plan_cd(const std::string& folder, const std::string& program_name, DosboxView* view, std::string* problem) {
+  std::string host_folder;
+  if (!dos_host_path(".", &host_folder) || !dosbox_find_cd_images(host_folder, view, problem)) return false;
+  if (view->cd_images.empty()) return true;
+  view->cd_drive = dosbox_cd_letter(problem);
+  if (view->cd_drive < 0) return false;
+  char letter = char('A' + view->cd_drive);
+  for (const std::string* name : {&folder, &program_name}) {
+    if ((*name)[0] == letter) {
+      *problem = std::string("its CD image goes into drive ") + letter + ": (cd_drive), and the game lives on " +
+                 letter + ": itself, which is then not mounted; set cd_drive to another letter";
+      return false;
+    }
   }
   return true;
 }
@@ -170,7 +220,7 @@ bool find_program(const char* program, std::string* full_name, std::string* host
   for (const std::string& candidate : candidates) {
     std::string path;
     if (dos_host_path(candidate.c_str(), &path) && is_regular_file(path) &&
-        dos_full_name(candidate.c_str(), full_name)) {
+        dos_short_full_name(candidate.c_str(), full_name)) {
       *host = path;
       return true;
     }
@@ -224,16 +274,31 @@ bool dosbox_plan(const char* program, const char* tail, bool batch, DosboxStart*
   DosboxStart plan;
   if (!find_dosbox(&plan.dosbox, problem)) return false;
 
-  std::string program_name, host, folder;
+  std::string program_name, host, folder, host_folder_name, host_program_name;
   if (!find_program(program, &program_name, &host)) {
     *problem = "the program is not there";
     return false;
   }
-  if (!dos_full_name(".", &folder)) {
+  if (!dos_short_full_name(".", &folder) || !dos_full_name(".", &host_folder_name) ||
+      !dos_full_name(program_name.c_str(), &host_program_name)) {
     *problem = "the working directory is not there";
     return false;
   }
-  if (!reachable(folder, "the working directory", problem) || !reachable(program_name, "the program", problem))
+  if (!on_a_drive_of_the_map(folder, "the working directory", problem) ||
+      !on_a_drive_of_the_map(program_name, "the program", problem))
+    return false;
+  // A working directory with names that are not 8.3 on its way is shown to
+  // DOSBox through a view named by its DOS names.
+  DosboxView& view = plan.view;
+  view.folder = dosbox_view_folder();
+  if (folder != host_folder_name) {
+    view.drive = folder[0] - 'A';
+    dos_drive_root(view.drive, &view.root);
+    view.host_path = components_of(host_folder_name);
+    view.dos_path = components_of(folder);
+  }
+  if (!program_reachable(host_program_name, program_name, view, problem) ||
+      !plan_cd(folder, program_name, &view, problem))
     return false;
 
   std::string options = tail != nullptr ? tail : "";
@@ -248,7 +313,7 @@ bool dosbox_plan(const char* program, const char* tail, bool batch, DosboxStart*
   }
 
   std::string lines = "@echo off\r\n";
-  if (!mount_lines(&lines, problem)) return false;
+  if (!mount_lines(view, &lines, problem) || !cd_lines(view, &lines, problem)) return false;
   // DOS names may hold a percent sign, and 8.3 names no control character.
   std::string folder_line, program_line;
   batch_text(folder, &folder_line);
@@ -280,6 +345,11 @@ int dosbox_exec(const char* program, const char* tail, bool batch) {
   std::string problem;
   if (!dosbox_plan(program, tail, batch, &start, &problem)) {
     report(program, problem);
+    return -1;
+  }
+  if ((start.view.drive >= 0 || !start.view.cd_images.empty()) && dosbox_make_view(start.view) != 0) {
+    report(program,
+           "the view of its folders for DOSBox cannot be made in " + start.view.folder + ": " + std::strerror(errno));
     return -1;
   }
   // The settings for this start live in memory, handed to DOSBox as an open

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "launch/dosbox_view.h"
+
 // The Debian package that brings DOSBox, named when it is missing.
 constexpr const char* DOSBOX_PACKAGE = "dosbox";
 
@@ -21,13 +23,15 @@ struct DosboxStart {
   std::string dosbox;                  // the DOSBox program file
   std::vector<std::string> arguments;  // its arguments, without the generated settings
   std::string autoexec;                // the lines DOSBox runs after the user's [autoexec]
+  DosboxView view;                     // the view and the discs made before the start, if any
 };
 
 // Works out the start of program (as dosbox_takes finds it; a batch file is
 // run with CALL, so DOSBox still ends after it) from the current drive and
 // directory with the command tail (the options as the user registered them).
 // true, or false with *problem set to what stands in the way: DOSBox not
-// installed, a drive that cannot be mounted, a name that is not 8.3, a tail
+// installed, a drive that cannot be mounted, a name DOSBox would see that is
+// not 8.3, a CD drive's letter that is the game's own drive, a tail
 // DOSBox's shell would take apart, a settings file that cannot be read.
 bool dosbox_plan(const char* program, const char* tail, bool batch, DosboxStart* start, std::string* problem);
 

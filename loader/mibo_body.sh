@@ -16,6 +16,7 @@ mibo_usage=64
 mibo_unavailable=69
 mibo_config=78
 mibo_ioerr=74  # a data file could not be written; the menu has said which
+mibo_busy=75   # a command was changing the data files; the menu has said so
 
 mibo_fail() {
   printf 'mibo: %s\n' "$1" >&2
@@ -48,10 +49,12 @@ Files:
 Exit status:
   0   the user quit the menu
   1   the menu program is not there, or it could not start (its screen, or
-      a data file it cannot go without: mibo.def, miboicon.whf, miboback.whf)
+      a data file it cannot go without: mibo.def, miboicon.whf, miboback.whf);
+      the loader was ended by SIGTERM or SIGHUP (the menu first ended in order)
   64  an unknown option or a wrong argument
   69  no window can be opened (no display)
   74  a data file of the menu could not be written
+  75  mibo-menu or mibo-phone was changing the menu's files; try again
   78  a bad line in the configuration file or a bad setting
   other  the status of a menu program that crashed or was killed
 MIBO_HELP
@@ -95,7 +98,8 @@ esac
 # could not start, and with the item's number (1 to 20) when the start of a
 # program failed: then the menu comes back. A menu that could not start, with
 # a wrong argument (64), no display (69) or a bad setting (78), or one that
-# could not write a data file (74), has said why: the loader ends with that
+# could not write a data file (74) or found its files being changed by a
+# command (75), has said why: the loader ends with that
 # status. Any other status is a menu that
 # did not end by itself (it crashed, was killed or could not be executed);
 # starting it again would fail again, for ever and past Ctrl-C, so the loader
@@ -114,20 +118,41 @@ mibo_folder=${mibo_path%/*}
 mibo_file=${mibo_path##*/}
 mibo_marks=$(mktemp -d "${TMPDIR:-/tmp}/mibo.XXXXXX") || mibo_fail "cannot make a temporary folder."
 trap 'rm -rf "$mibo_marks"' EXIT
-trap 'exit 1' HUP TERM
-trap : INT
+# SIGTERM and SIGHUP (a closed terminal) go on to the menu, which ends in
+# order, writing its files back; then the loader ends. Ctrl-C reaches the
+# menu or the launched program by itself (one process group) and ends only
+# that. The menu runs in the background so that a signal is taken at once,
+# not after the menu has ended; it reads the loader's standard input.
+mibo_child=
+mibo_end=
+mibo_woken=
+trap 'mibo_woken=1 mibo_end=1; [ -z "$mibo_child" ] || kill -TERM "$mibo_child" 2>/dev/null' TERM
+trap 'mibo_woken=1 mibo_end=1; [ -z "$mibo_child" ] || kill -HUP "$mibo_child" 2>/dev/null' HUP
+trap 'mibo_woken=1' INT
+exec 3<&0
 # Each start of the menu gets marks of new names, so nothing has to be
 # removed (a program of its own) between a program's end and the menu.
 mibo_round=0
 while :; do
+  [ -z "$mibo_end" ] || exit 1
   cd "$mibo_folder" || mibo_fail "cannot change to $mibo_folder."
   mibo_round=$((mibo_round + 1))
   mibo_mark=$mibo_marks/launched.$mibo_round
   mibo_host_end=$mibo_marks/host-ended.$mibo_round
   mibo_start_failed=$mibo_marks/start-failed.$mibo_round
   MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end MIBO_START_FAILED_MARK=$mibo_start_failed \
-    "./$mibo_file"
-  mibo_status=$?
+    "./$mibo_file" <&3 3<&- &
+  mibo_child=$!
+  # A signal ends the wait early: wait again until the menu has ended.
+  while :; do
+    mibo_woken=
+    wait "$mibo_child"
+    mibo_status=$?
+    [ -n "$mibo_woken" ] && kill -0 "$mibo_child" 2>/dev/null && continue
+    break
+  done
+  mibo_child=
+  [ -z "$mibo_end" ] || exit 1
   [ -e "$mibo_mark" ] && continue
   [ -e "$mibo_start_failed" ] && exit 1
   [ -e "$mibo_host_end" ] && exit "$mibo_status"
@@ -135,7 +160,7 @@ while :; do
     119) exit 0 ;;
     0) exit 1 ;;
     [1-9] | 1[0-9] | 20) ;;
-    "$mibo_usage" | "$mibo_unavailable" | "$mibo_config" | "$mibo_ioerr") exit "$mibo_status" ;;
+    "$mibo_usage" | "$mibo_unavailable" | "$mibo_config" | "$mibo_ioerr" | "$mibo_busy") exit "$mibo_status" ;;
     *)
       printf 'mibo: the menu program %s ended abnormally (status %s).\n' "$mibo_record" "$mibo_status" >&2
       exit "$mibo_status" ;;

@@ -2,7 +2,9 @@
 // rules, activation, the dispatch of command codes and the quit confirmation.
 // Works on menu_state; owns nothing else.
 #include <cstdint>
+#include <string>
 
+#include "dialer/dial_request.h"
 #include "dialer/dialer.h"
 #include "screen/keyboard.h"
 #include "screen/mouse_layer.h"
@@ -290,6 +292,23 @@ void handle_right_press(int x, int y) {
   }
 }
 
+namespace {
+
+// A number that `mibo --dial` handed over: the dialer opens on it, as the
+// phone command opens it, and the whole screen is drawn again afterwards.
+bool take_dial_request() {
+  std::string number;
+  if (!dial_request_take(&number)) return false;
+  phone_dialer_run_number(number.c_str());
+  ms.command_mode = 1;
+  redraw_screen(ms.group_open);
+  ms.prev_selected = ms.selected;
+  ms.prev_group_selected = ms.group_selected;
+  return true;
+}
+
+}  // namespace
+
 void run_event_loop() {
   while (!ms.quit_requested) {
     if (pc_end_requested()) {
@@ -314,6 +333,6 @@ void run_event_loop() {
     // the event (a right button held after a group closed) is looked at again
     // in the next pass.
     uint16_t c = mouse_event.condition;
-    if (c != MOUSE_LEFT_PRESSED && c != MOUSE_RIGHT_PRESSED) pc_poll_waiting();
+    if (c != MOUSE_LEFT_PRESSED && c != MOUSE_RIGHT_PRESSED && !take_dial_request()) pc_poll_waiting();
   }
 }

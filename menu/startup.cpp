@@ -11,17 +11,18 @@
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/mouse_layer.h"
+#include "widgets/hanja_box.h"
 #include "widgets/widgets.h"
 #include "icons/icon_library.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"
 #include "menu/item_grid.h"
+#include "menu/folder_lock.h"
 #include "menu/launch.h"
 #include "menu/main_loop.h"
 #include "appcore/menu_state.h"
 #include "appcore/prompts.h"
 #include "appcore/write_failure.h"
-#include "platform/file_lock.h"
 #include "platform/graph.h"
 #include "platform/pc.h"
 
@@ -63,6 +64,7 @@ int menu_start() {
   }
   calibrate_timing();
   reset_widget_colours();
+  connect_line_editor();
   mouse_present = mouse_init() == 0 ? 1 : 0;
   if (mouse_present)
     mouse_install_handler(MOUSE_BUTTON_EVENTS);
@@ -70,7 +72,7 @@ int menu_start() {
     mouse_event.condition = 0;
 
   if (draw_desktop() != 0) start_failed("read", BACK_PICTURE_NAME);
-  hold_menu_lock();  // the command-line tools write nothing while the menu runs
+  hold_folder_lock();  // the command-line tools write nothing while the menu runs
   if (load_menu_file() != 0) start_failed("open", MENU_FILE_NAME);
   if (open_icon_library() != 0) start_failed("open", ICON_LIBRARY_NAME);
   // Options that cannot be read or written leave the defaults or the file's

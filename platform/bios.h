@@ -37,7 +37,8 @@ void bios_sound(unsigned hz);
 void bios_nosound();
 
 // Int 14h: service 0 initialise (value = parameter byte), 1 send (value = byte),
-// 2 receive, 3 status. port 0 = COM1 ... 3 = COM4. Returns AX as the BIOS does:
+// 2 receive, 3 status, 5 modem control (value bit 0 DTR, bit 1 RTS; a port
+// without modem lines ignores it). port 0 = COM1 ... 3 = COM4. Returns AX as the BIOS does:
 // AH line status (bit 7 timeout, bit 0 data ready, bit 5/6 transmitter empty),
 // AL modem status or the byte received.
 uint16_t bios_serial(int port, int service, uint8_t value);

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/dos_short_names.h"
 #include "settings/config.h"
 #include "platform/pc.h"
 
@@ -92,6 +93,7 @@ std::string host_working_folder() {
 // otherwise an entry equal to it without regard to ASCII case. Of several such
 // entries the first in byte order wins ("README" before "ReadMe" before
 // "readme"), so the choice never depends on the order the folder lists them.
+// Last, the entry whose short DOS name it is ("COMMAN~1").
 bool find_entry(const std::string& folder, const std::string& name, std::string* found) {
   struct stat info;
   if (lstat((folder + "/" + name).c_str(), &info) == 0) {
@@ -108,7 +110,14 @@ bool find_entry(const std::string& folder, const std::string& name, std::string*
     any = true;
   }
   closedir(listing);
-  return any;
+  if (any || !dos_is_short_name(name)) return any;
+  for (const DosShortName& entry : dos_folder_short_names(folder)) {
+    if (entry.dos != entry.host && same_ignoring_case(entry.dos, name.c_str())) {
+      *found = entry.host;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool is_host_program_file(const std::string& path) {
@@ -343,6 +352,20 @@ bool dos_full_name(const char* dos_name, std::string* full_name) {
   if (!resolve(dos_name, ExecutableAlias::yes, &name)) return false;
   std::string text = std::string(1, char('A' + name.drive)) + ":";
   for (const std::string& component : name.components) text += "\\" + component;
+  if (name.components.empty()) text += '\\';
+  *full_name = text;
+  return true;
+}
+
+bool dos_short_full_name(const char* dos_name, std::string* full_name) {
+  ResolvedName name;
+  if (!resolve(dos_name, ExecutableAlias::yes, &name)) return false;
+  const std::string& root = dos.drives[name.drive].root;
+  std::string text = std::string(1, char('A' + name.drive)) + ":";
+  for (size_t i = 0; i < name.components.size(); ++i) {
+    text += '\\';
+    text += dos_short_name_in(host_folder(root, name.components, i), name.components[i]);
+  }
   if (name.components.empty()) text += '\\';
   *full_name = text;
   return true;

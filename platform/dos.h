@@ -27,6 +27,9 @@ bool dos_name_of_host_path(const std::string& host_path, std::string* dos_name);
 // The full DOS name of dos_name with the host spellings of its components
 // ("D:\GAMES\DOOM.EXE"), as dos_host_path finds them. false as dos_host_path.
 bool dos_full_name(const char* dos_name, std::string* full_name);
+// The same with the DOS name of each component: the short name of one that
+// is not 8.3 ("D:\COMMAN~1\KEEN4.EXE"), as DOS programs see it.
+bool dos_short_full_name(const char* dos_name, std::string* full_name);
 // The host folder drive (0 = A:) is mapped to; false when it is not mapped.
 bool dos_drive_root(int drive, std::string* root);
 // true when the host starts the file at host_path itself: an executable
@@ -52,6 +55,10 @@ const char* dos_error_text(int error);
 int dos_replace_file(const char* name, const void* data, size_t size);
 // The same for a host path (the command-line tools' files).
 int host_replace_file(const std::string& host_path, const void* data, size_t size);
+// Replaces file name whole, as dos_replace_file does, with its old content
+// but size bytes of data at offset (past its end the file grows, the gap
+// zeros): one icon of a library changed without holding the library in memory.
+int dos_replace_file_part(const char* name, long offset, const void* data, size_t size);
 // The whole content of regular file name into bytes, for a writer that
 // replaces it whole later. A file longer than max_bytes is something else in
 // the data file's place (EFBIG). 0, or -1 with errno.

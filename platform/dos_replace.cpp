@@ -11,9 +11,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_set.h"
 
 namespace {
 
@@ -75,22 +79,12 @@ void flush_folder(const std::string& folder) {
   close(fd);
 }
 
-}  // namespace
-
-int dos_replace_file(const char* name, const void* data, size_t size) {
-  std::string host;
-  if (!dos_host_path(name, &host)) {
-    errno = ENOENT;
-    return -1;
-  }
-  return host_replace_file(host, data, size);
-}
-
-int host_replace_file(const std::string& host, const void* data, size_t size) {
-  std::string target;
-  if (!follow_links(host, &target)) return -1;
+// Stages the new content of host as write_content puts it into the new file.
+int stage_with(const std::string& host, const std::function<bool(int)>& write_content, std::string* target,
+               std::string* staged) {
+  if (!follow_links(host, target)) return -1;
   struct stat old_info;
-  bool exists = stat(target.c_str(), &old_info) == 0;
+  bool exists = stat(target->c_str(), &old_info) == 0;
   if (exists && !S_ISREG(old_info.st_mode)) {
     errno = S_ISDIR(old_info.st_mode) ? EISDIR : EINVAL;
     return -1;
@@ -100,11 +94,11 @@ int host_replace_file(const std::string& host, const void* data, size_t size) {
     return -1;
   }
 
-  std::string temporary = target + ".new-XXXXXX";
+  std::string temporary = *target + STAGED_SUFFIX + "XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return -1;
-  bool done = write_all(fd, data, size) && fchmod(fd, exists ? old_info.st_mode & 07777 : new_file_mode()) == 0 &&
-              fsync(fd) == 0;
+  bool done =
+      write_content(fd) && fchmod(fd, exists ? old_info.st_mode & 07777 : new_file_mode()) == 0 && fsync(fd) == 0;
   if (done && exists) {
     // The owner stays where the process may keep it (the superuser's runs).
     if (fchown(fd, old_info.st_uid, old_info.st_gid) != 0) {
@@ -116,17 +110,107 @@ int host_replace_file(const std::string& host, const void* data, size_t size) {
     done = false;
     error = errno;
   }
-  if (done && rename(temporary.c_str(), target.c_str()) != 0) {
-    done = false;
-    error = errno;
-  }
   if (!done) {
     unlink(temporary.c_str());
     errno = error;
     return -1;
   }
+  *staged = temporary;
+  return 0;
+}
+
+// The old file open at from copied into fd, its runs of zeros left as holes
+// (a sparse library stays sparse), then size bytes of data at offset.
+bool copy_with_part(int from, int fd, off_t offset, const void* data, size_t size) {
+  constexpr size_t CHUNK = 64 * 1024;
+  static const char zeros[CHUNK] = {};
+  std::vector<char> chunk(CHUNK);
+  off_t length = 0;
+  for (;;) {
+    ssize_t got = read(from, chunk.data(), CHUNK);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (memcmp(chunk.data(), zeros, size_t(got)) == 0) {
+      if (lseek(fd, got, SEEK_CUR) < 0) return false;
+    } else if (!write_all(fd, chunk.data(), size_t(got))) {
+      return false;
+    }
+    length += got;
+  }
+  if (ftruncate(fd, length) != 0) return false;
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t written = pwrite(fd, at, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    at += written;
+    offset += written;
+    size -= size_t(written);
+  }
+  return true;
+}
+
+// Puts a staged file in its target's place.
+int put_in_place(const std::string& target, const std::string& staged) {
+  if (rename(staged.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    unlink(staged.c_str());
+    errno = error;
+    return -1;
+  }
   flush_folder(folder_of(target));
   return 0;
+}
+
+}  // namespace
+
+int host_stage_file(const std::string& host, const void* data, size_t size, std::string* target, std::string* staged) {
+  return stage_with(
+      host, [&](int fd) { return write_all(fd, data, size); }, target, staged);
+}
+
+void host_flush_folder_of(const std::string& path) { flush_folder(folder_of(path)); }
+
+int dos_replace_file_part(const char* name, long offset, const void* data, size_t size) {
+  std::string host, target, staged;
+  if (offset < 0 || !dos_host_path(name, &host)) {
+    errno = offset < 0 ? EINVAL : ENOENT;
+    return -1;
+  }
+  int from = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (from < 0) return -1;
+  struct stat info;
+  if (fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(from);
+    errno = EINVAL;
+    return -1;
+  }
+  int staging = stage_with(
+      host, [&](int fd) { return copy_with_part(from, fd, off_t(offset), data, size); }, &target, &staged);
+  int error = errno;
+  close(from);
+  errno = error;
+  if (staging != 0) return -1;
+  return put_in_place(target, staged);
+}
+
+int host_replace_file(const std::string& host, const void* data, size_t size) {
+  std::string target, staged;
+  if (host_stage_file(host, data, size, &target, &staged) != 0) return -1;
+  return put_in_place(target, staged);
+}
+
+int dos_replace_file(const char* name, const void* data, size_t size) {
+  std::string host;
+  if (!dos_host_path(name, &host)) {
+    errno = ENOENT;
+    return -1;
+  }
+  return host_replace_file(host, data, size);
 }
 
 int dos_read_file(const char* name, std::vector<uint8_t>* bytes, long max_bytes) {

@@ -84,6 +84,8 @@ int start_host(const char* program_name) {
   pc_end_flag = false;
   std::signal(SIGTERM, request_end);
   std::signal(SIGINT, request_end);
+  // The terminal the menu was started in was closed; under nohup it stays ignored.
+  if (std::signal(SIGHUP, request_end) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
   if (host_name == nullptr || strcasecmp(host_name, "window") == 0) {
     if (window_host_start(program_name) != 0) {
       pc_mark_host_end();
@@ -191,6 +193,18 @@ uint64_t pc_clock_ms() {
 uint64_t pc_time_of_day_ms() {
   uint64_t offset_ms = pc.host == Host::window ? pc.day_start_ms : 0;
   return (offset_ms + pc_clock_ms()) % DAY_MS;
+}
+
+std::string pc_clipboard_text() {
+  switch (pc.host) {
+    case Host::none:
+      break;
+    case Host::window:
+      return window_host_clipboard_text();
+    case Host::script:
+      return script_host_clipboard_text();
+  }
+  return "";
 }
 
 bool pc_end_requested() { return pc_end_flag; }

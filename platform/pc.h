@@ -3,6 +3,7 @@
 // orderly end when the window is closed or the process is asked to stop.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Reads and checks the settings (config_load), then starts the host chosen by
 // MIBO_HOST (window by default, script with MIBO_SCRIPT=FILE). Returns 0, or
@@ -49,6 +50,12 @@ uint64_t pc_clock_ms();
 // time 0 is midnight; under the window host it is the local time of day.
 uint64_t pc_time_of_day_ms();
 
-// True once the user closed the window or the process got SIGTERM or SIGINT.
+// The desktop's clipboard as UTF-8: CLIPBOARD, or PRIMARY (the last text
+// selected) when CLIPBOARD holds no text; empty when neither holds any or
+// there is no desktop. The script host gives the text of its last paste step.
+std::string pc_clipboard_text();
+
+// True once the user closed the window or the process got SIGTERM, SIGINT or
+// SIGHUP.
 // The program then ends in order, writing its state back as at a normal quit.
 bool pc_end_requested();

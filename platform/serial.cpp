@@ -223,6 +223,20 @@ uint16_t serial_receive(SerialPort& com) {
   }
 }
 
+// Service 5 as the later BIOSes give it (extended port control, writing the
+// modem control register): bit 0 DTR, bit 1 RTS. A device without modem
+// lines (a pseudo-terminal) keeps its state; the status is returned either way.
+uint16_t serial_modem_control(SerialPort& com, uint8_t control) {
+  int lines = 0;
+  if (ioctl(com.fd, TIOCMGET, &lines) == 0) {
+    lines &= ~(TIOCM_DTR | TIOCM_RTS);
+    if (control & 0x01) lines |= TIOCM_DTR;
+    if (control & 0x02) lines |= TIOCM_RTS;
+    ioctl(com.fd, TIOCMSET, &lines);
+  }
+  return serial_status(com);
+}
+
 }  // namespace
 
 uint16_t bios_serial(int port, int service, uint8_t value) {
@@ -239,6 +253,8 @@ uint16_t bios_serial(int port, int service, uint8_t value) {
       return serial_receive(com);  // receive a character
     case 3:
       return serial_status(com);  // line and modem status
+    case 5:
+      return serial_modem_control(com, value);  // DTR and RTS
     default:
       return serial_status(com);  // unknown service: the status, changing nothing
   }

@@ -17,6 +17,7 @@ constexpr uint16_t KEY_ALT_C = 0x12E;
 constexpr uint16_t KEY_ALT_B = 0x130;
 constexpr uint16_t KEY_ALT_M = 0x132;
 constexpr uint16_t KEY_F1 = 0x13B;
+constexpr uint16_t KEY_F3 = 0x13D;
 constexpr uint16_t KEY_F8 = 0x142;
 constexpr uint16_t KEY_F10 = 0x144;
 constexpr uint16_t KEY_HOME = 0x147;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -106,6 +107,12 @@ bool check_host(const char* value, std::string* why) {
   return false;
 }
 
+bool check_full_path(const char* value, std::string* why) {
+  if (value[0] == '/') return true;
+  *why = "not a full path";
+  return false;
+}
+
 bool check_device(const char* value, std::string* why) {
   if (value[0] == '/') return true;
   *why = "not the full path of a device, such as /dev/ttyS0";
@@ -113,6 +120,76 @@ bool check_device(const char* value, std::string* why) {
 }
 
 bool check_drive_map(const char* value, std::string* why);
+
+// A drive letter for a CD: C: to Y:, Z: being DOSBox's own.
+bool check_cd_drive(const char* value, std::string* why) {
+  char letter = char(value[0] & ~0x20);
+  bool colon = value[1] == ':' && value[2] == 0;
+  if (letter >= 'C' && letter <= 'Y' && (value[1] == 0 || colon)) return true;
+  *why = "not a drive letter from C to Y";
+  return false;
+}
+
+// Digits only, from min to max of them.
+bool digits_of(const char* value, size_t min, size_t max) {
+  size_t length = std::strlen(value);
+  if (length < min || length > max) return false;
+  for (const char* at = value; *at != 0; at++)
+    if (*at < '0' || *at > '9') return false;
+  return true;
+}
+
+bool check_country_code(const char* value, std::string* why) {
+  if (digits_of(value, 1, 3) && value[0] != '0') return true;
+  *why = "not a country code: 1 to 3 digits, not starting with 0 (82)";
+  return false;
+}
+
+bool check_international_prefix(const char* value, std::string* why) {
+  if (digits_of(value, 1, 5)) return true;
+  *why = "not an international access code: 1 to 5 digits (001)";
+  return false;
+}
+
+// Characters a Hayes dial string takes: digits, the tone keys, the pause,
+// the waits and the flash; at most max of them.
+bool check_dial_characters(const char* value, size_t max, std::string* why) {
+  size_t length = std::strlen(value);
+  bool good = length <= max;
+  for (const char* at = value; good && *at != 0; at++)
+    good = (*at >= '0' && *at <= '9') || std::strchr("*#,;WwPpTt!@ABCDabcd", *at) != nullptr;
+  if (good) return true;
+  *why = "not dial characters (0-9 * # , ; W P T ! @ A-D), at most " + std::to_string(max);
+  return false;
+}
+
+bool check_dial_prefix(const char* value, std::string* why) { return check_dial_characters(value, 8, why); }
+
+bool check_dial_suffix(const char* value, std::string* why) { return check_dial_characters(value, 4, why); }
+
+// "AT" and up to six letters: ATDT, ATDP, ATD, ATX3DT.
+bool check_dial_command(const char* value, std::string* why) {
+  size_t length = std::strlen(value);
+  bool good =
+      length >= 3 && length <= 8 && (value[0] == 'A' || value[0] == 'a') && (value[1] == 'T' || value[1] == 't');
+  for (size_t i = 2; good && i < length; i++)
+    good = std::isalnum(static_cast<unsigned char>(value[i])) != 0 || value[i] == '&';
+  if (good) return true;
+  *why = "not a dial command: AT and up to six letters or digits (ATDT, ATDP, ATD)";
+  return false;
+}
+
+bool check_redial_tries(const char* value, std::string* why) {
+  if (number_in(value, 0, 10)) return true;
+  *why = "not a whole number from 0 to 10";
+  return false;
+}
+
+bool check_redial_delay(const char* value, std::string* why) {
+  if (number_in(value, 1, 3600)) return true;
+  *why = "not a whole number of seconds from 1 to 3600";
+  return false;
+}
 
 const std::vector<Setting> SETTINGS = {
     {"MIBO_DRIVES", nullptr, "LETTER=FOLDER;...", "the [drives] of the file, else C=$XDG_DATA_HOME/mibo/c;D=$HOME;Z=/",
@@ -130,6 +207,8 @@ const std::vector<Setting> SETTINGS = {
      "whether a letter on the desktop selects the next item whose title begins with it", check_flag},
     {"MIBO_HANGUL_LAYOUT", "hangul_layout", "2, 3-390, 3-final or 3-noshift", "2",
      "the Hangul keyboard of every text field: two-set, or three-set 390, final or no-shift", check_hangul_layout},
+    {"MIBO_HANJA_DICTIONARY", "hanja_dictionary", "a file", "/usr/share/libhangul/hanja/hanja.txt",
+     "the Hanja dictionary the Hanja key looks syllables up in (libhangul-data's)", check_full_path},
     {"MIBO_FAR_HEAP", "far_heap", "0 to 1048576", "no limit", "how many bytes of far memory the programs may take",
      check_far_heap},
     {"MIBO_COM1", "com1", "a device such as /dev/ttyUSB0", "nothing attached",
@@ -149,10 +228,26 @@ const std::vector<Setting> SETTINGS = {
      nullptr},
     {"MIBO_DOSBOX_CONF_PER_FOLDER", "dosbox_conf_per_folder", "on or off", "off",
      "also the dosbox.conf in a DOS program's working directory", check_flag},
+    {"MIBO_CD_DRIVE", "cd_drive", "a letter from C to Y", "the first letter from D: the drive map leaves free",
+     "the drive a game's CD image is in, in DOSBox", check_cd_drive},
     {"MIBO_TERMINAL", "terminal", "a command line", "x-terminal-emulator -e",
      "the terminal that runs imported applications marked Terminal=true", nullptr},
     {"MIBO_ICON_THEME", "icon_theme", "an icon theme's name", "hicolor alone",
      "the icon theme looked in before hicolor for imported applications", nullptr},
+    {"MIBO_COUNTRY_CODE", "country_code", "1 to 3 digits", "82",
+     "the dialer's country: a +CC number of it is dialed as a national number", check_country_code},
+    {"MIBO_INTERNATIONAL_PREFIX", "international_prefix", "1 to 5 digits", "001",
+     "what the dialer dials before the digits of a + number of another country", check_international_prefix},
+    {"MIBO_DIAL_PREFIX", "dial_prefix", "dial characters, such as 9,", "none",
+     "what the dialer dials before every number (an outside line)", check_dial_prefix},
+    {"MIBO_DIAL_COMMAND", "dial_command", "ATDT, ATDP, ATD ...", "ATDT", "the modem's dial command",
+     check_dial_command},
+    {"MIBO_DIAL_SUFFIX", "dial_suffix", "dial characters, such as ;", "none",
+     "what the dialer sends after the number (; for a voice call on a phone)", check_dial_suffix},
+    {"MIBO_REDIAL_TRIES", "redial_tries", "0 to 10", "3",
+     "how often the dialer dials again after a busy line or no answer", check_redial_tries},
+    {"MIBO_REDIAL_DELAY", "redial_delay", "1 to 3600", "30", "the seconds the dialer waits before dialing again",
+     check_redial_delay},
 };
 
 std::string echo(std::string_view text) { return shown_in_message(text); }
@@ -466,6 +561,11 @@ std::string config_path() {
 
 std::string user_pc_folder() {
   std::string folder = xdg_folder("XDG_DATA_HOME", "/.local/share");
+  return folder.empty() ? std::string() : folder + "/mibo";
+}
+
+std::string user_state_folder() {
+  std::string folder = xdg_folder("XDG_STATE_HOME", "/.local/state");
   return folder.empty() ? std::string() : folder + "/mibo";
 }
 

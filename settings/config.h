@@ -39,6 +39,9 @@ std::string shown_in_message(std::string_view text);
 std::string config_path();
 // The folder of the user's own PC: $XDG_DATA_HOME/mibo, or ~/.local/share/mibo.
 std::string user_pc_folder();
+// The folder of mibo's records (the call log): $XDG_STATE_HOME/mibo, or
+// ~/.local/state/mibo; "" without a home folder.
+std::string user_state_folder();
 
 // Reads the configuration file (a missing one counts as empty) and checks it
 // and every MIBO_* setting of the environment. A bad line gives

@@ -21,6 +21,9 @@ uint16_t window_host_reads_per_tick();
 // the start; without a window, whether MIBO_FULLSCREEN asks for full screen.
 bool window_host_fullscreen();
 
+// CLIPBOARD, else PRIMARY, as UTF-8 (SDL's clipboard and primary selection).
+std::string window_host_clipboard_text();
+
 int script_host_start(const char* program_name, const char* script_path);
 void script_host_poll(bool waiting);
 // Turns a script's text into its steps, as script_host_start does with the
@@ -28,13 +31,15 @@ void script_host_poll(bool waiting);
 bool script_host_parse(const std::string& text, std::string* error);
 void script_host_stop();
 uint64_t script_host_clock_ms();
+// The text of the script's last paste step (empty before the first).
+std::string script_host_clipboard_text();
 
 // The host ends the program by itself (no window, a script error, a script
 // that ran out, a snapshot that failed): makes the file the loader named in
 // MIBO_HOST_END_MARK, so that the loader does not start the program again.
 void pc_mark_host_end();
 
-// Set by a host (window closed) or by the SIGTERM / SIGINT handler.
+// Set by a host (window closed) or by the SIGTERM / SIGINT / SIGHUP handler.
 extern volatile bool pc_end_flag;
 
 // Writes the screen (without the mouse cursor) as a 640 x 480 RGB PNG.

@@ -40,6 +40,7 @@ enum class StepKind {
   move,    // the pointer moves
   wait,    // virtual time passes
   snap,    // the screen into a PNG
+  paste,   // the clipboard holds a text, and Ctrl-V is typed
 };
 
 struct ScriptStep {
@@ -53,7 +54,7 @@ struct ScriptStep {
   int x = 0;          // button, move: the pointer
   int y = 0;
   uint64_t ms = 0;   // wait
-  std::string file;  // snap: host path
+  std::string file;  // snap: host path; paste: the clipboard's text (UTF-8)
 };
 
 struct ScriptHost {
@@ -68,6 +69,7 @@ struct ScriptHost {
   int keys_waiting = 0;   // buffer fill at the previous poll
   bool caps_lock = false;
   bool finished = false;  // the script is over or the host has stopped
+  std::string clipboard;  // the text of the last paste step
 };
 
 ScriptHost host;
@@ -178,6 +180,30 @@ void parse_type(int line, const std::string& text, bool caps_lock) {
   }
 }
 
+// The text of a paste line, its escapes undone: \\n, \\t, \\\\ and \\xHH (a
+// byte, so a text may hold control characters and broken UTF-8).
+std::string paste_text(int line, const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    const char next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (next == 'n' || next == 't' || next == '\\') {
+      out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+      ++i;
+    } else if (next == 'x' && i + 3 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+      out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      script_error(line, "paste knows the escapes \\n \\t \\\\ and \\xHH");
+    }
+  }
+  return out;
+}
+
 // Turns one line into its steps. caps_lock is the Caps Lock state the line
 // will find, since a character's Shift depends on it.
 void parse_line(int line, const std::string& text, bool* caps_lock) {
@@ -187,6 +213,16 @@ void parse_line(int line, const std::string& text, bool* caps_lock) {
   if (equal_nocase(command, "type")) {
     size_t start = text.find_first_not_of(" \t");
     parse_type(line, text.substr(start + 4 + 1 <= text.size() ? start + 4 + 1 : text.size()), *caps_lock);
+    return;
+  }
+  if (equal_nocase(command, "paste")) {
+    size_t start = text.find_first_not_of(" \t");
+    ScriptStep step;
+    step.line = line;
+    step.kind = StepKind::paste;
+    step.file = paste_text(line, text.substr(start + 5 + 1 <= text.size() ? start + 5 + 1 : text.size()));
+    key_table_parse("Ctrl-V", false, &step.key, &step.flags);
+    host.steps.push_back(step);
     return;
   }
   // A word starting with '#' after the command's own words begins a comment,
@@ -328,6 +364,10 @@ void apply_step(const ScriptStep& step) {
     case StepKind::wait:
       host.clock_ms += step.ms;
       break;
+    case StepKind::paste:
+      host.clipboard = step.file;
+      bios_key_push(step.key, static_cast<uint8_t>(step.flags | (host.caps_lock ? BIOS_CAPS_LOCK : 0)));
+      break;
     case StepKind::snap:
       if (png_write_screen(step.file.c_str()) != 0) {
         std::fprintf(stderr, "%s:%d: cannot write %s\n", host.script_path.c_str(), step.line, step.file.c_str());
@@ -441,3 +481,5 @@ void script_host_stop() {
 }
 
 uint64_t script_host_clock_ms() { return host.clock_ms; }
+
+std::string script_host_clipboard_text() { return host.clipboard; }

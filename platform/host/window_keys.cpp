@@ -4,8 +4,9 @@
 // printable key carries the character the desktop's layout gives it, as KEYB
 // gave it on the PC, read from the X key event with its modifiers. The Hangul
 // key (and Right Alt where the layout does not make it AltGr) gives the
-// Hangul/English switch, Left Shift + Space. Owns the X key event that waits
-// for its SDL key event.
+// Hangul/English switch, Left Shift + Space; the Hanja key and a Right Ctrl
+// pressed alone give F9, the line editor's Hanja key. Owns the X key event
+// that waits for its SDL key event, and whether Right Ctrl is down alone.
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -58,6 +59,11 @@ int stamp_layout(void*, SDL_Event* event) {
   }
   return 1;
 }
+
+// The Hanja key (and Right Ctrl alone), as the line editor reads it: F9.
+constexpr uint16_t HANJA_KEYSTROKE = 0x4300;
+// Right Ctrl is down and no other key has come since.
+bool right_ctrl_down_alone = false;
 
 // The Hangul/English switch, as a US keyboard types it: Left Shift + Space.
 constexpr uint16_t HANGUL_SWITCH_KEYSTROKE = 0x3920;
@@ -275,7 +281,18 @@ WindowKeyAction window_key_event(const SDL_KeyboardEvent& event) {
   SDL_Scancode host = event.keysym.scancode;
   uint8_t flags = shift_flags_from(event.keysym.mod);
   bios_set_shift_flags(flags);
-  if (event.type != SDL_KEYDOWN) return WindowKeyAction::none;
+  // Right Ctrl pressed and let go with no key between is the Hanja key of
+  // Korean keyboards; with a key it is a Ctrl as any other.
+  const bool right_ctrl_alone = host == SDL_SCANCODE_RCTRL && right_ctrl_down_alone;
+  right_ctrl_down_alone = event.type == SDL_KEYDOWN && host == SDL_SCANCODE_RCTRL;
+  if (event.type != SDL_KEYDOWN) {
+    if (right_ctrl_alone) bios_key_push(HANJA_KEYSTROKE, flags);
+    return WindowKeyAction::none;
+  }
+  if (host == SDL_SCANCODE_LANG2) {
+    if (!event.repeat) bios_key_push(HANJA_KEYSTROKE, flags);
+    return WindowKeyAction::none;
+  }
 
   if (host == SDL_SCANCODE_RETURN && (flags & BIOS_ALT)) return WindowKeyAction::toggle_fullscreen;
   uint32_t layout = event.keysym.unused;

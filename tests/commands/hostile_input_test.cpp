@@ -206,6 +206,12 @@ TEST_F(HostileInput, WithoutAFullHomeFolderTheCommandsAskForTheMenuFolder) {
       EXPECT_FALSE(fs::exists(root_ / "relative"));
     }
   }
+  // A home folder over the system's path limit says so, its name cut short.
+  RunResult r = run_shell("env -u XDG_DATA_HOME -u MIBO_DRIVES HOME=/" + std::string(5000, 'h') +
+                          " MIBO_CONFIG=/none '" + MIBO_MENU + "' list");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("/c/mibo: File name too long"), std::string::npos) << r.err;
+  EXPECT_LT(r.err.size(), 400u);
 }
 
 }  // namespace

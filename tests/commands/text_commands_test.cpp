@@ -169,6 +169,15 @@ TEST_F(TextCommands, ControlBytesOfAFileReachNoTerminal) {
   std::vector<uint8_t> bytes = phone_image_bytes(book);
   write_bytes(file("mibophon.dat"), bytes.data(), bytes.size());
   EXPECT_EQ(phone_tool("list").out, "1\t\\x{1B}]0;t\\x{07}\t1\\x{0D}2\n");
+
+  // An export keeps every byte for a file or a pipe, and shows them escaped on
+  // a terminal (script gives the command one).
+  EXPECT_NE(phone_tool("export --format csv").out.find("\x1b]0;t\x07,\"1\r2\""), std::string::npos);
+  if (system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script (bsdutils)";
+  RunResult shown = run_shell("script -qec \"MIBO_DRIVES='C=" + drive().string() + "' '" + MIBO_PHONE +
+                              "' --menu-dir '" + drive().string() + "' export --format csv\" /dev/null");
+  EXPECT_NE(shown.out.find("\\x{1B}]0;t\\x{07},\"1\\x{0D}2\""), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKilled) {
@@ -181,7 +190,7 @@ TEST_F(TextCommands, NothingIsWrittenWhileTheLockIsHeldAndAllAfterItsHolderIsKil
   pid_t holder = fork();
   if (holder == 0) {
     int descriptor = -1;
-    char taken = take_file_lock(file("mibo.lck").c_str(), &descriptor) == FileLock::taken ? 'y' : 'n';
+    char taken = take_file_lock(file("mibo.lck").c_str(), &descriptor, true) == FileLock::taken ? 'y' : 'n';
     if (write(ready[1], &taken, 1) != 1) _exit(1);
     for (;;) pause();
   }
@@ -384,6 +393,11 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
             "7\t홍길동 집\t+82-2-555-5555\n8\t홍길동 휴대폰\t+82-10-1234-5678\n");
   std::vector<uint8_t> book = read_bytes(file("mibophon.dat"));
   ASSERT_EQ(book.size(), 5u + 8 * 42);
+  // A second import of the same contacts adds nothing and writes nothing.
+  RunResult again = phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "added 0 entries, skipped 5 already in the book\n");
+  EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
   EXPECT_EQ(std::vector<uint8_t>(book.begin(), book.begin() + 5), (std::vector<uint8_t>{5, 1, 1, 8, 0}));
 
   // The book's own text round-trips it; a bad row adds nothing.

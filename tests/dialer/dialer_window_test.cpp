@@ -33,9 +33,26 @@ constexpr int ARROW_X = 461;
 constexpr int UP_ARROW_Y = 344;
 constexpr int DOWN_ARROW_Y = 368;
 
-// The dial waits 10 seconds; keys typed meanwhile would be thrown away by the
-// next Enter, so the script lets that time pass first.
-const std::string kDialWait = "wait 10500\n";
+// The dial waits for the modem's answer (on the line, in real time), then
+// 10 seconds, then hangs up with the escape's guard times; keys typed
+// meanwhile would be thrown away by the next Enter, so the script lets that
+// time pass first: steps that change nothing while the answer comes, the
+// 10 seconds at once, then steps while the hang-up waits on the line.
+std::string dial_wait() {
+  std::string steps;
+  for (int i = 0; i < 5; i++) steps += "move 5 5\n";
+  steps += "wait 10500\n";
+  for (int i = 0; i < 40; i++) steps += "move 5 5\n";
+  return steps;
+}
+const std::string kDialWait = dial_wait();
+// The hang-up of 끊기 waits on the line too.
+std::string hang_up_wait() {
+  std::string steps;
+  for (int i = 0; i < 40; i++) steps += "move 5 5\n";
+  return steps;
+}
+const std::string kHangUpWait = hang_up_wait();
 
 // Black pixels in the dial mark's square of row r.
 int mark_pixels(const Screen& screen, int r) {
@@ -100,10 +117,10 @@ TEST_F(DialerWindow, KeysMoveTheSelectionsAndPageTheBook) {
       {"Tab Down Down Down Down Down Down Down Down Right", 0, 1, 9, 1, 1},  // 9 is not below 8
       {"Tab Left", 0, 1, 1, 1, 1},                                           // 1 is not above 7
       {"Tab Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down", 0, 1, 14, 1, 1},
-      {"Tab Tab Right Right Right Right Right Right", 0, 1, 1, 5, 2},  // stops at 끊기
-      {"Tab Tab Right Left Left", 0, 1, 1, 1, 2},                      // stops at 걸기
-      {"Tab Tab Up Down", 0, 1, 1, 1, 2},                              // ignored on the buttons
-      {"Tab Tab PgDn", 10, 1, 1, 1, 2},                                // paging in any focus
+      {"Tab Tab Right Right Right Right Right Right Right", 0, 1, 1, 6, 2},  // stops at 재, after 끊기
+      {"Tab Tab Right Left Left", 0, 1, 1, 1, 2},                            // stops at 걸기
+      {"Tab Tab Up Down", 0, 1, 1, 1, 2},                                    // ignored on the buttons
+      {"Tab Tab PgDn", 10, 1, 1, 1, 2},                                      // paging in any focus
   };
   write_book(numbered_entries(25));
   for (const Case& c : cases) {
@@ -167,7 +184,7 @@ TEST_F(DialerWindow, EmptyBookRegistersIntoRowOneAndDialsIt) {
   EXPECT_EQ(book()[0].number, "0,555-1234");
   EXPECT_EQ(v.count, 1);
   EXPECT_EQ(v.marks, 0);
-  std::string dialled = "atdt0,555-1234\r++++";
+  std::string dialled = "ATDT0,5551234\r+++ATH\r";
   EXPECT_EQ(modem.received_at_least(dialled.size()), dialled);
 }
 
@@ -195,7 +212,7 @@ TEST_F(DialerWindow, TwoActivationsOfOneRowDialAndAnotherRowMovesTheMark) {
   ViewState v =
       run(keys("Down Down Down Enter") + "snap first.png\n" + keys("Enter") + kDialWait + "snap dialled.png\n" +
           keys("Enter Down Down Enter") + "snap moved.png\n" + keys("Tab Tab Right Right Right Right Enter") +  // 끊기
-          keys("Esc"));
+          kHangUpWait + keys("Esc"));
   ASSERT_EQ(v.result, 0) << v.err;
   Screen first = snap("first.png"), dialled = snap("dialled.png"), moved = snap("moved.png");
   EXPECT_EQ(mark_pixels(first, 4), resting_mark_pixels());
@@ -204,7 +221,8 @@ TEST_F(DialerWindow, TwoActivationsOfOneRowDialAndAnotherRowMovesTheMark) {
   EXPECT_EQ(mark_pixels(moved, 6), resting_mark_pixels());
   EXPECT_EQ(v.marked, 6);
   EXPECT_EQ(v.marks, 1);
-  std::string expected = "atdt1003\r++++++++";  // row 4's number, the hang-up after the wait, then 끊기
+  // Row 4's number, the hang-up after the wait, then 끊기.
+  std::string expected = "ATDT1003\r+++ATH\r+++ATH\r";
   EXPECT_EQ(modem.received_at_least(expected.size()), expected);
 }
 
@@ -429,9 +447,10 @@ int message_pixels(const Screen& screen) {
   return white;
 }
 
-// Dialing on a port with no device says so on the message line; with a
-// modem there the line keeps the dialer's prompt.
+// Dialing says what is dialed and what the modem answered; on a port with
+// no device the message line says that instead.
 TEST_F(DialerWindow, DialingWithNoDeviceOnThePortIsSaid) {
+  int after_pixels[2] = {};
   for (bool modem_there : {false, true}) {
     write_book({{"A", "1"}}, 0);
     std::unique_ptr<TestModem> modem;
@@ -440,9 +459,39 @@ TEST_F(DialerWindow, DialingWithNoDeviceOnThePortIsSaid) {
         run(keys("Enter") + "snap before.png\n" + keys("Enter") + kDialWait + "snap after.png\n" + keys("Esc"),
             modem_there ? "" : "MIBO_COM1=");
     ASSERT_EQ(v.result, 0) << v.err;
-    EXPECT_EQ(message_pixels(snap("before.png")) == message_pixels(snap("after.png")), modem_there)
-        << (modem_there ? "a modem" : "no device");
+    after_pixels[modem_there] = message_pixels(snap("after.png"));
+    EXPECT_NE(message_pixels(snap("before.png")), after_pixels[modem_there]) << modem_there;
   }
+  EXPECT_NE(after_pixels[0], after_pixels[1]);
+}
+
+// A number handed over by mibo --dial (the request file beside the book):
+// the running dialer dials it; a number of the book is shown with its entry,
+// another is dialed and offered for the book, its number ready in the editor.
+TEST_F(DialerWindow, HandedOverNumberIsDialedAndANewOneOfferedForTheBook) {
+  TestModem modem(1, true);
+  ASSERT_TRUE(modem.ready());
+  write_book({{"A", "1"}, {"김"_johab, "02-123-4567"}});
+  drive_.write("mibodial.req",
+               std::vector<uint8_t>{'+', '8', '2', '-', '2', '-', '1', '2', '3', '-', '4', '5', '6', '7', '\n'});
+  ViewState v = run(kDialWait + "snap known.png\n" + keys("Esc"));
+  ASSERT_EQ(v.result, 0) << v.err;
+  EXPECT_EQ(v.top, 1);  // its entry in row 1
+  EXPECT_EQ(v.row, 1);
+  EXPECT_FALSE(std::filesystem::exists(drive_.path("mibodial.req")));
+  ASSERT_FALSE(modem.events().empty());
+  EXPECT_EQ(modem.events()[0], "dial ATDT021234567 CONNECT 1200");
+  EXPECT_EQ(book().size(), 2u);
+
+  std::string number = "010-5555-0000\n";
+  drive_.write("mibodial.req", std::vector<uint8_t>(number.begin(), number.end()));
+  v = run(kDialWait + keys("y") + "type gk\n" + keys("Enter Enter Esc"));
+  ASSERT_EQ(v.result, 0) << v.err;
+  ASSERT_GE(modem.events().size(), 4u);
+  EXPECT_EQ(modem.events()[3], "dial ATDT01055550000 CONNECT 1200");
+  ASSERT_EQ(book().size(), 3u);
+  EXPECT_EQ(book()[2].name, "하"_johab);
+  EXPECT_EQ(book()[2].number, "010-5555-0000");
 }
 
 // A folder, a FIFO or a read-only file in the book's place: a box says so

@@ -4,6 +4,8 @@
 // menu's again when the dialer closes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/menu/menu_run.h"
 
 namespace {
@@ -29,6 +31,21 @@ TEST_F(MenuPhone, PhoneCommandOpensTheDialerAndTheMenuComesBack) {
   EXPECT_TRUE(before == after);       // the menu redrew the whole screen
   std::vector<uint8_t> book = read_bytes(file("mibophon.dat"));
   EXPECT_EQ(book, (std::vector<uint8_t>{5, 1, 2, 0, 0}));  // created, then COM3 written at the close
+}
+
+// A number that mibo --dial left beside the menu's files: the menu opens the
+// dialer on it at its first look, dials, and is itself again afterwards.
+TEST_F(MenuPhone, HandedOverNumberOpensTheDialer) {
+  write_package(3);
+  std::string number = "02-123-4567\n";
+  write_bytes(file("mibodial.req"), number.data(), number.size());
+  std::string padding;
+  for (int i = 0; i < 80; i++) padding += "move 5 5\n";
+  RunResult r = run(padding + "snap dialer.png\nkey n\nkey Esc\nsnap after.png\n" + QUIT, "MIBO_COM2=");
+  ASSERT_EQ(r.status, 119) << r.err;
+  EXPECT_EQ(snap("dialer.png").at(127, 93), 0);  // the dialer's window
+  EXPECT_FALSE(std::filesystem::exists(file("mibodial.req")));
+  EXPECT_FALSE(snap("after.png") == snap("dialer.png"));  // the menu drew its screen again
 }
 
 }  // namespace

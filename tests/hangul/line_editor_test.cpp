@@ -103,6 +103,11 @@ const EditRow edit_rows[] = {
     {"",           12, "r k Left",                            0x14B, "가"_johab, 16},
     {"",           12, "g k s r m f Ctrl-A",                  1,  "한글"_johab, 32},
     {"",           12, "r k 1 Space RShift-Space a Enter",    13, "가1  ㅁ"_johab, 56},
+    // A Hanja and a symbol (韓 ☎) are two bytes and one 16-pixel cell, as a syllable is.
+    {"\xF7\xDB\xD9\xCF" "A", 12, "BS BS Enter",                13, "\xF7\xDB", 16},
+    {"\xF7\xDB\xD9\xCF" "A", 12, "BS BS BS r k Enter",         13, "가"_johab, 16},
+    {"\xF7\xDB\xD9\xCF" "A", 12, "Ctrl-Y Enter",               13, "", 0},
+    {"\xF7\xDB\xD9\xCF\xF7\xDB\xD9\xCF\xF7\xDB", 12, "r k Enter", 13, "\xF7\xDB\xD9\xCF\xF7\xDB\xD9\xCF\xF7\xDB\x88\x61", 96},
 };
 // clang-format on
 

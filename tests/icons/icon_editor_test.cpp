@@ -170,11 +170,29 @@ TEST_F(IconEditorRun, StoringAChangedIconRewritesItInPlace) {
   EXPECT_EQ(icon_library.count, 7);
   EXPECT_EQ(icon_pixel(after, 2, 10, 20), INK);
   EXPECT_EQ(icon_pixel(after, 2, 11, 20), library_colour(2)) << "the rest of icon 3 as it was";
+  ASSERT_EQ(read_icon(2), 0);  // the library open is the new one
+  EXPECT_EQ(std::vector<uint8_t>(icon_library.image->pixels, icon_library.image->pixels + 2048),
+            std::vector<uint8_t>(after.begin() + 15 + 2 * 2048, after.begin() + 15 + 3 * 2048));
   const size_t first = 15 + 2 * 2048, last = first + 2048;
   for (size_t i = 0; i < after.size(); ++i) {
     if (i >= first && i < last) continue;
     ASSERT_EQ(after[i], before[i]) << "byte " << i << " outside icon 3";
   }
+}
+
+TEST_F(IconEditorRun, AStoreThatCannotBeWrittenLeavesTheWholeLibraryAndIsSaid) {
+  make_library(7);
+  std::vector<uint8_t> before = library_bytes();
+  // Made read-only once open: its replacement is refused, as a full disk would fail it.
+  std::filesystem::permissions(drive_.path(ICON_LIBRARY_NAME), std::filesystem::perms::owner_read);
+  testing::internal::CaptureStderr();
+  edit(3, "click left " + at_colour(INK) + "\nclick left " + at_cell(10, 20) + "\nclick left " + at_button(1) +
+              "\nkey Enter\n");
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(library_bytes(), before);
+  EXPECT_NE(said.find("cannot write miboicon.whf"), std::string::npos) << said;
+  EXPECT_EQ(read_icon(2), 0) << "the library open as it was";
+  std::filesystem::permissions(drive_.path(ICON_LIBRARY_NAME), std::filesystem::perms::owner_all);
 }
 
 TEST_F(IconEditorRun, CancellingLeavesTheLibraryByteForByte) {

@@ -18,6 +18,7 @@
 #include "hangul/hangul_input.h"
 #include "screen/keyboard.h"
 #include "screen/mouse_layer.h"
+#include "widgets/hanja_box.h"
 #include "widgets/widgets.h"
 #include "icons/icon_library.h"
 #include "platform/graph.h"
@@ -64,6 +65,7 @@ class IconScreenTest : public ::testing::Test {
     ASSERT_EQ(graphics_start(0), 0);
     ASSERT_EQ(font_init(), 0);
     reset_widget_colours();
+    connect_line_editor();
     ASSERT_EQ(mouse_init(), 0);
     mouse_present = 1;
     mouse_install_handler(MOUSE_BUTTON_EVENTS);

@@ -8,6 +8,9 @@
 #include "icons/item_form.h"
 #include "appcore/prompts.h"
 #include "tests/icons/icon_screen.h"
+#include "tests/support/iconv_johab.h"
+#include "widgets/hanja_box.h"
+#include "widgets/hanja_dictionary.h"
 #include "tests/support/screen_snapshot.h"
 
 namespace icon_test {
@@ -213,6 +216,111 @@ TEST_F(ItemFormRun, ThePromptsAreThoseOfThePromptTable) {
     EXPECT_EQ(shown, prompt_line(c.prompt)) << c.script;
   }
   EXPECT_EQ(message_line(read_screen_snapshot(drive_.path("editor.png"))), prompt_line(14));
+}
+
+// ---- paste and Hanja in the form's fields ----
+
+// The message line of a snapshot shows the text as show_message draws it.
+void expect_message(const ScreenSnapshot& screen, const char* johab) {
+  show_message(johab);
+  EXPECT_EQ(message_line(screen), message_line());
+}
+
+// A title with a symbol, a Hanja, a blank, an emoji, a control character and
+// more than the 12 bytes hold; a path into the program field.
+TEST_F(ItemFormRun, PasteTakesWhatJohabHoldsUpToTheLimitAndSaysWhatItLeftOut) {
+  make_library(3);
+  const std::string script =
+      "key Enter\npaste ☎韓 A😀\\x07가나다라\nsnap title.png\nkey Enter\ntype c:\\\nkey Enter\n"
+      "paste /usr/games/nethack\\n\nsnap program.png\nkey Enter\nkey Enter\n";
+  EXPECT_EQ(fill(&record_, 0, 0, script), 0);
+  EXPECT_EQ(std::string(record_.title), iconv_johab("☎韓 A가나다"));
+  EXPECT_EQ(std::string(record_.program), "/usr/games/nethack");
+  expect_message(read_screen_snapshot(drive_.path("title.png")), "넣을 수 없는 글자 2개는 빼고 뒤는 잘랐습니다"_johab);
+  expect_message(read_screen_snapshot(drive_.path("program.png")), "넣을 수 없는 글자 1개는 뺐습니다"_johab);
+}
+
+TEST_F(ItemFormRun, PasteFinishesTheSyllableBeingTypedFirst) {
+  make_library(3);
+  // gks is 한, still being composed when Ctrl-V comes; Hangul in a plain field is left out.
+  EXPECT_EQ(fill(&record_, 0, 0,
+                 "key Enter\ntype gks\npaste 韓\nkey Enter\npaste c:\\\\한\nkey Enter\ntype x\nkey Enter\nkey Enter\n"),
+            0);
+  EXPECT_EQ(std::string(record_.title), "한"_johab + iconv_johab("韓"));
+  EXPECT_EQ(std::string(record_.workdir), "c:\\");
+}
+
+// After the title: a working directory and a program, then 완료.
+const std::string REST = "key Enter\ntype c:\\\nkey Enter\ntype x\nkey Enter\nkey Enter\n";
+
+class HanjaForm : public ItemFormRun {
+ protected:
+  void SetUp() override {
+    ItemFormRun::SetUp();
+    setenv("MIBO_HANJA_DICTIONARY", FIXTURES "/hanja_fixture.txt", 1);
+    hanja_dictionary_forget();
+    make_library(3);
+  }
+  void TearDown() override {
+    unsetenv("MIBO_HANJA_DICTIONARY");
+    hanja_dictionary_forget();
+    ItemFormRun::TearDown();
+  }
+  // 한 typed in the title, the Hanja key, then what chooses; the title stored.
+  std::string convert(const std::string& choice) {
+    record_ = {};
+    EXPECT_EQ(fill(&record_, 0, 0, "key Enter\ntype gks\nkey F9\n" + choice + REST), 0);
+    return record_.title;
+  }
+  std::string click_row(int k) {
+    HanjaRowRect r = hanja_row_rect(form_field_text_x(1), form_field_text_y(1), k);
+    return "click left " + std::to_string((r.x1 + r.x2) / 2) + " " + std::to_string((r.y1 + r.y2) / 2) + "\n";
+  }
+};
+
+// The candidates in the dictionary's order, the one Johab cannot hold left
+// out: 韓 漢 寒 限 閑 恨 旱 汗 翰 on the first page, 邯 on the second.
+TEST_F(HanjaForm, ASyllableBecomesTheHanjaChosenByNumberArrowsMouseOrPage) {
+  struct Case {
+    std::string choice;
+    const char* hanja;
+  } cases[] = {
+      {"key 1\n", "韓"},
+      {"key 9\n", "翰"},
+      {"key Down\nkey Down\nkey Enter\n", "寒"},
+      {click_row(3), "限"},
+      {"key PgDn\nkey 1\n", "邯"},
+      {"key PgDn\nkey PgUp\nkey 2\n", "漢"},
+      {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", "邯"},
+      {"key PgDn\nkey 2\nkey Esc\n", nullptr},  // no second row on page 2: nothing chosen
+      {"key Esc\n", nullptr},
+      {"click right 10 10\n", nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convert(c.choice), c.hanja ? iconv_johab(c.hanja) : std::string("한"_johab)) << c.choice;
+}
+
+TEST_F(HanjaForm, TheBoxShowsNineRowsBesideTheFieldAndPutsTheScreenBack) {
+  record_ = {};
+  fill(&record_, 0, 0, "key Enter\ntype gks\nsnap before.png\nkey F9\nsnap box.png\nkey Esc\nsnap after.png\n" + REST);
+  const ScreenSnapshot before = read_screen_snapshot(drive_.path("before.png"));
+  const ScreenSnapshot box = read_screen_snapshot(drive_.path("box.png"));
+  const ScreenSnapshot after = read_screen_snapshot(drive_.path("after.png"));
+  const HanjaRowRect first = hanja_row_rect(form_field_text_x(1), form_field_text_y(1), 0);
+  const HanjaRowRect last = hanja_row_rect(form_field_text_x(1), form_field_text_y(1), HANJA_PAGE_ROWS - 1);
+  EXPECT_EQ(box.at(first.x2 - 2, first.y1 + 1), 1) << "the first row is marked";
+  EXPECT_EQ(box.at(last.x2 - 2, last.y1 + 1), 7) << "the ninth is not";
+  for (int y = first.y1 - 6; y <= last.y2 + 20; ++y)
+    for (int x = first.x1 - 6; x <= first.x2 + 6; ++x) ASSERT_EQ(after.at(x, y), before.at(x, y)) << x << "," << y;
+}
+
+TEST_F(HanjaForm, WithoutADictionaryTheKeySaysSo) {
+  setenv("MIBO_HANJA_DICTIONARY", "/nonexistent/hanja.txt", 1);
+  hanja_dictionary_forget();
+  record_ = {};
+  fill(&record_, 0, 0, "key Enter\ntype gks\nkey F9\nsnap none.png\n" + REST);
+  EXPECT_EQ(std::string(record_.title), "한"_johab);
+  expect_message(read_screen_snapshot(drive_.path("none.png")), "한자 사전이 없습니다 (libhangul-data)"_johab);
 }
 
 TEST_F(ItemFormRun, AnIconAddedWhileTheFormIsOpenAddsAPage) {

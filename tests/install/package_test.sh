@@ -58,7 +58,7 @@ case $(dpkg-deb -f "$deb" Suggests) in *dosbox*) ;; *) fail "the package does no
 dpkg-deb -x "$deb" "$base/root"
 root=$base/root
 desktop=$root/usr/share/applications/mibo.desktop
-for line in "Name=미보" "Name[en]=mibo" "Exec=mibo" "Icon=mibo" "StartupWMClass=mibo" "Terminal=false"; do
+for line in "Name=미보" "Name[en]=mibo" "Exec=mibo %u" "MimeType=x-scheme-handler/tel;" "Icon=mibo" "StartupWMClass=mibo" "Terminal=false"; do
   grep -q -x -F "$line" "$desktop" || fail "mibo.desktop lacks $line"
 done
 grep -q "^Comment=" "$desktop" && grep -q "^Comment\[ko\]=" "$desktop" || fail "mibo.desktop lacks a Korean and an English comment"

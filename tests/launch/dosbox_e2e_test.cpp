@@ -9,7 +9,10 @@
 
 #include <sstream>
 
+#include "platform/dos_short_names.h"
+
 #include "tests/menu/menu_run.h"
+#include "tests/support/dos_game_collection.h"
 
 namespace menu_test {
 namespace {
@@ -84,7 +87,8 @@ class DosboxFromTheMenu : public MenuRun {
 
   // PROBE.COM, assembled from its source; false when it could not be.
   bool assemble_probe() {
-    std::string command = "nasm -f bin -o '" + game("PROBE.COM").string() + "' '" PROBE_SOURCE "'";
+    std::string command = "nasm -f bin -i '" + fs::path(PROBE_SOURCE).parent_path().string() + "/' -o '" +
+                          game("PROBE.COM").string() + "' '" PROBE_SOURCE "'";
     return std::system(command.c_str()) == 0;
   }
 
@@ -141,6 +145,58 @@ TEST_F(DosboxFromTheMenu, AProgramAndABatchFileRunInDosboxAndTheMenuComesBackWit
   EXPECT_EQ(snap("back.png"), opened) << "the group open again with its first member marked";
   EXPECT_EQ(snap("back2.png"), opened);
   EXPECT_FALSE(fs::exists(game("B"))) << "the quoted sign redirected nothing";
+}
+
+// A collection of games imported with mibo-menu import-dos, then three of
+// them started from the menu: one in a long-named folder, one in a Hangul
+// one and two with their CD images (an ISO, a .cue), which cd_drive = E
+// puts where the map's E: was. Each leaves its mark in its own folder, and the menu comes back with
+// its group open.
+TEST_F(DosboxFromTheMenu, ImportedGamesWithLongAndHangulNamesAndACdStartAndTheMenuComesBack) {
+  if (!on_path("dosbox") || !on_path("nasm") || !on_path("genisoimage") || x_server.display.empty())
+    GTEST_SKIP() << "needs dosbox, nasm, genisoimage and Xvfb";
+  fs::path library = root_ / "d" / "LIBRARY";
+  ASSERT_TRUE(dos_collection::make_collection(library, GAME_SOURCE, 'E'));
+  RunResult imported = run_shell("MIBO_DRIVES='" + drives_ + "' '" MIBO_MENU "' --menu-dir '" + drive().string() +
+                                 "' import-dos '" + library.string() + "'");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_NE(imported.out.find("added 10 games"), std::string::npos) << imported.out;
+
+  RunResult r = run_loader(
+      "key Enter\nsnap first.png\n"        // LIBRARY 1 opens
+      "key Right\nkey Right\nkey Enter\n"  // 1.3, in Commander Keen 4 - Secret of the Oracle (1991)
+      "snap back1.png\n"
+      "key Right\nkey Enter\n"  // 1.2, with its CD image
+      "snap back2.png\n"
+      "key Right\nkey Right\nkey Right\nkey Right\nkey Enter\n"  // 1.5, its CD a .cue with its track
+      "snap back2b.png\n"
+      "key Esc\nkey Right\nkey Enter\nsnap second.png\n"  // LIBRARY 2
+      "key Right\nkey Enter\n"                            // 2.2, in 한글 게임/키인게임 모음집 (1992)
+      "snap back3.png\n" +
+          std::string(QUIT_FROM_MENU),
+      "MIBO_CD_DRIVE=E TMPDIR='" + root_.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+
+  auto mark = [&](const std::string& folder) {
+    std::vector<uint8_t> bytes = read_bytes(library / folder / "MARK.TXT");
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(mark("Commander Keen 4 - Secret of the Oracle (1991)"), "game=KEEN4 tail=[] cwd=D:\\LIBRARY\\COMMAN~1\r\n")
+      << r.err;
+  EXPECT_EQ(mark("Cd Quest (1995)"), "game=CDQ tail=[] cwd=D:\\LIBRARY\\CDQUES~1 cd=from the CD\r\n") << r.err;
+  EXPECT_EQ(mark("Cue Game"), "game=CUE tail=[] cwd=D:\\LIBRARY\\CUEGAM~1 cd=from the CD\r\n") << r.err;
+  std::string hangul = dos_short_name_in(library.string(), "한글 게임");
+  std::string inner = dos_short_name_in((library / "한글 게임").string(), "키인게임 모음집 (1992)");
+  EXPECT_EQ(mark("한글 게임/키인게임 모음집 (1992)"),
+            "game=HANGUL tail=[] cwd=D:\\LIBRARY\\" + hangul + "\\" + inner + "\r\n")
+      << r.err;
+  Screen first = snap("first.png"), second = snap("second.png");
+  ASSERT_TRUE(first.valid());
+  ASSERT_TRUE(second.valid());
+  EXPECT_EQ(snap("back1.png"), first) << "the group open again with its first member marked";
+  EXPECT_EQ(snap("back2.png"), first);
+  EXPECT_EQ(snap("back2b.png"), first);
+  EXPECT_EQ(snap("back3.png"), second);
 }
 
 // The three-line message box of a program that cannot be started, in the

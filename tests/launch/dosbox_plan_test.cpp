@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,8 +42,8 @@ class DosboxPlan : public ::testing::Test {
     enter("d:\\games\\test");
   }
   void TearDown() override {
-    for (const char* variable :
-         {"MIBO_DRIVES", "MIBO_DOSBOX_PATH", "MIBO_DOSBOX_CONF", "MIBO_DOSBOX_CONF_PER_FOLDER", "MIBO_FULLSCREEN"})
+    for (const char* variable : {"MIBO_DRIVES", "MIBO_CD_DRIVE", "TMPDIR", "MIBO_DOSBOX_PATH", "MIBO_DOSBOX_CONF",
+                                 "MIBO_DOSBOX_CONF_PER_FOLDER", "MIBO_FULLSCREEN"})
       unsetenv(variable);
     dos_init();
     std::error_code ignored;
@@ -121,9 +123,8 @@ TEST_F(DosboxPlan, RefusesWhatDosboxCannotRunAndSaysWhy) {
     std::string said;
   } cases[] = {
       {"DOSBox missing", "probe", "", "", "d:\\games\\test", "/nonexistent/dosbox", "install the package dosbox"},
-      {"a name longer than 8.3", "longname1.com", "", "", "d:\\games\\test", nullptr,
+      {"a long name DOSBox would see as the host's", "longname1.com", "", "", "d:\\games\\test", nullptr,
        "LONGNAME1.COM is not a DOS name"},
-      {"a directory with a long name", "x.com", "", "", "d:\\long folder", nullptr, "Long Folder is not a DOS name"},
       {"the directory on Z:", "probe.com", "", "", "z:\\", nullptr, "drive Z:, which is DOSBox's own"},
       {"a drive whose folder is gone", "probe", "", ";F=" + at("gone"), "d:\\games\\test", nullptr,
        "drive F: (" + at("gone") + ") cannot be mounted"},
@@ -154,6 +155,67 @@ TEST_F(DosboxPlan, RefusesWhatDosboxCannotRunAndSaysWhy) {
     EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
     setenv("MIBO_DOSBOX_PATH", at("dosbox").c_str(), 1);
   }
+}
+
+// A working directory with a long name is shown to DOSBox through a view of
+// links named by the DOS names; the view's last link is the folder itself,
+// so the game writes into its own folder.
+TEST_F(DosboxPlan, LongFolderNamesReachDosboxThroughAViewOfTheirShortNames) {
+  setenv("TMPDIR", root_.c_str(), 1);
+  enter("d:\\long folder");
+  DosboxStart start;
+  std::string problem;
+  ASSERT_TRUE(dosbox_plan("x", "", false, &start, &problem)) << problem;
+  std::string view = dosbox_view_folder();
+  EXPECT_NE(start.autoexec.find("mount D \"" + view + "/drive\" >NUL\r\n"), std::string::npos) << start.autoexec;
+  EXPECT_NE(start.autoexec.find("D:\r\ncd \\LONGFO~1\r\nD:\\LONGFO~1\\X.COM\r\nexit\r\n"), std::string::npos)
+      << start.autoexec;
+  ASSERT_EQ(dosbox_make_view(start.view), 0) << std::strerror(errno);
+  EXPECT_EQ(fs::read_symlink(view + "/drive/LONGFO~1"), root_ / "d/Long Folder");
+  EXPECT_EQ(fs::read_symlink(view + "/drive/GAMES"), root_ / "d/GAMES");
+  // Below the working directory DOSBox sees the host's names.
+  std::ofstream(root_ / "d/Long Folder/LONGNAME1.COM") << "x";
+  EXPECT_FALSE(dosbox_plan("longname1.com", "", false, &start, &problem));
+  EXPECT_NE(problem.find("LONGNAME1.COM is not a DOS name"), std::string::npos) << problem;
+  // A view of a start whose process has ended goes at the next start.
+  fs::create_directories(fs::path(view).parent_path() / "view-999999999");
+  ASSERT_TRUE(dosbox_plan("x", "", false, &start, &problem)) << problem;
+  ASSERT_EQ(dosbox_make_view(start.view), 0);
+  EXPECT_FALSE(fs::exists(fs::path(view).parent_path() / "view-999999999"));
+  EXPECT_TRUE(fs::is_symlink(view + "/drive/LONGFO~1"));
+}
+
+// The discs beside a game go into the CD drive: the first letter the map
+// leaves free, or cd_drive, whose drive of the map then stays unmounted.
+TEST_F(DosboxPlan, CdImagesBesideTheGameAreMountedAtTheCdDrive) {
+  setenv("TMPDIR", root_.c_str(), 1);
+  for (const char* name : {"d/GAMES/TEST/Disc 2.cue", "d/GAMES/TEST/Disc 2 track.bin", "d/GAMES/TEST/DISC1.ISO"})
+    std::ofstream(root_ / name) << "x";
+  std::ofstream(root_ / "d/GAMES/TEST/Disc 2.cue") << "FILE \"disc 2 TRACK.bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n";
+  DosboxStart start;
+  std::string problem;
+  ASSERT_TRUE(dosbox_plan("probe", "", false, &start, &problem)) << problem;
+  std::string view = dosbox_view_folder();
+  EXPECT_NE(start.autoexec.find("mount -u F >NUL\r\nimgmount F \"" + view + "/cd1/DISC.ISO\" \"" + view +
+                                "/cd2/DISC.CUE\" -t cdrom >NUL\r\n"),
+            std::string::npos)
+      << "in byte order of the names: " << start.autoexec;
+  ASSERT_EQ(dosbox_make_view(start.view), 0);
+  EXPECT_EQ(fs::read_symlink(view + "/cd1/DISC.ISO"), root_ / "d/GAMES/TEST/DISC1.ISO");
+  EXPECT_EQ(fs::read_symlink(view + "/cd2/disc 2 TRACK.bin"), root_ / "d/GAMES/TEST/Disc 2 track.bin");
+
+  setenv("MIBO_CD_DRIVE", "e", 1);
+  ASSERT_TRUE(dosbox_plan("probe", "", false, &start, &problem)) << problem;
+  EXPECT_EQ(start.autoexec.find("\nmount E \""), std::string::npos) << "E: of the map stays out for the run";
+  EXPECT_NE(start.autoexec.find("imgmount E "), std::string::npos);
+  setenv("MIBO_CD_DRIVE", "D", 1);
+  EXPECT_FALSE(dosbox_plan("probe", "", false, &start, &problem));
+  EXPECT_NE(problem.find("the game lives on D: itself"), std::string::npos) << problem;
+
+  unsetenv("MIBO_CD_DRIVE");
+  std::ofstream(root_ / "d/GAMES/TEST/Disc 2.cue") << "FILE \"gone.bin\" BINARY\r\n";
+  EXPECT_FALSE(dosbox_plan("probe", "", false, &start, &problem));
+  EXPECT_NE(problem.find("names gone.bin, which is not beside it"), std::string::npos) << problem;
 }
 
 TEST_F(DosboxPlan, OnlyTheWordDosboxSelectsTheRunnerAndHostProgramsStayOnTheHost) {

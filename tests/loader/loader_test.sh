@@ -38,6 +38,12 @@ pwd -P >> "$MENU_LOG/folders"
 set -- $MENU_STATUSES
 eval "status=\${$runs:-119}"
 case $status in h*) : > "$MIBO_HOST_END_MARK"; status=${status#h} ;; esac
+if [ "$status" = w ]; then  # waits for a signal, notes it and ends in order
+  trap 'echo TERM >>"$MENU_LOG/signals"; exit 119' TERM
+  trap 'echo HUP >>"$MENU_LOG/signals"; exit 119' HUP
+  : >"$MENU_LOG/waiting"
+  while :; do sleep 1 & wait $!; done
+fi
 exit "$status"
 MENU
   chmod +x "$1"
@@ -177,17 +183,40 @@ run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
 [ "$status" -ne 0 ] || fail "unmapped drive gave status 0"
 case $message in *'drive Q:'*) ;; *) fail "unmapped drive message: [$message]" ;; esac
 
-# A loader cut short (a copy that did not finish, a full disk): anywhere in
-# its record or body, even at a line end, it runs no menu and says so.
+# A loader cut short (a copy that did not finish, a full disk): anywhere
+# after its first line (every byte up to its body, some in the body), even at
+# a line end, it runs no menu and says so.
 size=$(wc -c <"$loader")
 loop_at=$(grep -b -o '^while :; do' "$loader" | head -n 1 | cut -d: -f1)
-for cut in 430 600 "$loop_at" $((size - 2)); do
+first_line=$(head -n 1 "$loader" | wc -c)
+cuts="600 $loop_at $((size - 2))"
+at=$first_line
+while [ "$at" -lt 520 ]; do cuts="$cuts $at"; at=$((at + 1)); done
+for cut in $cuts; do
   head -c "$cut" "$loader" >"$base/c/MIBO/mibo.com"
-  set_path "$base/c/MIBO" 'c:\mibo' 2>/dev/null
+  [ "$cut" -le 512 ] || set_path "$base/c/MIBO" 'c:\mibo' 2>/dev/null
   run_loader "$base/c/MIBO/mibo.com" "$base/elsewhere" "119"
   expect "cut at $cut: no run" 0 "$runs"
   expect "cut at $cut: status" 1 "$status"
   case $message in *"mibo.com is damaged"*) ;; *) fail "cut at $cut: message [$message]" ;; esac
+done
+
+# SIGTERM and SIGHUP to the loader go on to the menu, which ends in order;
+# then the loader ends with 1 and starts nothing again.
+cp "$loader" "$base/c/MIBO/mibo.com"
+set_path "$base/c/MIBO" 'c:\mibo'
+for signal in TERM HUP; do
+  rm -f "$base/runs" "$base/signals" "$base/waiting"
+  (cd "$base/elsewhere" && MENU_LOG=$base MENU_STATUSES="w 119" exec "$base/c/MIBO/mibo.com") 2>/dev/null &
+  loader_pid=$!
+  tries=0
+  while [ ! -e "$base/waiting" ] && [ "$tries" -lt 1000 ]; do sleep 0.01; tries=$((tries + 1)); done
+  kill -"$signal" "$loader_pid"
+  wait "$loader_pid"
+  status=$?
+  expect "SIG$signal: the loader's status" 1 "$status"
+  expect "SIG$signal: the menu got" "$signal" "$(cat "$base/signals" 2>/dev/null)"
+  expect "SIG$signal: runs" 1 "$(cat "$base/runs" 2>/dev/null)"
 done
 
 [ "$failures" -eq 0 ] && echo "loader: all checks passed"

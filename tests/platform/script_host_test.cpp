@@ -92,10 +92,17 @@ TEST_F(ScriptHostTest, KeysReachTheProgramWithTheirShiftFlags) {
   EXPECT_EQ(keys, expected);
 }
 
+// A paste line types Ctrl-V, one step, whatever its text.
+TEST_F(ScriptHostTest, PasteTypesCtrlV) {
+  ProbeRun r = run_text("paste C:\\\\games\\t☎ # not a comment\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_with(r.out, "key "), (std::vector<std::string>{"key 2F16 flags 04", "key 011B flags 00"}));
+}
+
 TEST_F(ScriptHostTest, LinesItDoesNotUnderstandStopTheScriptWithTheirLineNumber) {
-  const char* bad_lines[] = {"jump 3",       "key Foo",  "key Ctrl-1", "press middle 1 2",
-                             "click left 1", "move 1 x", "wait soon",  "wait -5",
-                             "caps maybe",   "snap",     "type",       "key"};
+  const char* bad_lines[] = {"jump 3",   "key Foo",   "key Ctrl-1", "press middle 1 2", "click left 1",
+                             "move 1 x", "wait soon", "wait -5",    "caps maybe",       "snap",
+                             "type",     "key",       "paste a\\q", "paste \\x4"};
   for (const char* bad : bad_lines) {
     ProbeRun r = run_text(std::string("key a\n\n") + bad + "\nkey Esc\n");
     EXPECT_EQ(r.status, 2) << bad;

@@ -4,27 +4,16 @@
 // of a text by one key. No state.
 #pragma once
 #include <hangul.h>
-#include <iconv.h>
 
 #include <string>
+
+#include "tests/support/iconv_johab.h"
 
 namespace libhangul_oracle {
 
 inline std::string code(unsigned initial, unsigned medial, unsigned final_) {
   const unsigned c = 0x8000 | initial << 10 | medial << 5 | final_;
   return {char(c >> 8), char(c & 0xFF)};
-}
-
-inline std::string utf8_as_johab(const std::string& utf8) {
-  iconv_t cd = iconv_open("JOHAB", "UTF-8");
-  std::string out(utf8.size() * 2 + 2, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  char* o = out.data();
-  size_t il = utf8.size(), ol = out.size();
-  iconv(cd, &in, &il, &o, &ol);
-  iconv_close(cd);
-  out.resize(out.size() - ol);
-  return out;
 }
 
 // libhangul's finished text in Johab, spelled as decisions.md says: a
@@ -60,7 +49,7 @@ inline void append_ucs_as_johab(const ucschar* s, std::string* out) {
     } else {
       utf8[0] = char(0xE0 | c >> 12), utf8[1] = char(0x80 | ((c >> 6) & 0x3F)), utf8[2] = char(0x80 | (c & 0x3F));
     }
-    *out += utf8_as_johab(utf8);
+    *out += iconv_johab(utf8);
   }
 }
 

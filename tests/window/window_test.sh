@@ -152,17 +152,20 @@ status=$?
 probe_pid=""
 [ "$status" -eq 0 ] || fail "the probe ended with status $status"
 
-# So does SIGTERM while the program waits for a key in its window.
-MIBO_SCALE=1 "$probe" "$work/term.log" 2>"$work/probe.err" &
-probe_pid=$!
-wait_for '[ -f "$work/term.log" ] && grep -q "^ready$" "$work/term.log"' || fail "the probe did not start again"
-kill -TERM "$probe_pid"
-wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end on SIGTERM"
-wait "$probe_pid"
-status=$?
-probe_pid=""
-[ "$status" -eq 0 ] || fail "the probe ended with status $status on SIGTERM"
-grep -q "^end requested$" "$work/term.log" || fail "SIGTERM did not end the probe in order"
+# So do SIGTERM and SIGHUP (its terminal closed) while the program waits for
+# a key in its window.
+for signal in TERM HUP; do
+  MIBO_SCALE=1 "$probe" "$work/$signal.log" 2>"$work/probe.err" &
+  probe_pid=$!
+  wait_for '[ -f "$work/$signal.log" ] && grep -q "^ready$" "$work/$signal.log"' || fail "the probe did not start again"
+  kill -"$signal" "$probe_pid"
+  wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end on SIG$signal"
+  wait "$probe_pid"
+  status=$?
+  probe_pid=""
+  [ "$status" -eq 0 ] || fail "the probe ended with status $status on SIG$signal"
+  grep -q "^end requested$" "$work/$signal.log" || fail "SIG$signal did not end the probe in order"
+done
 
 # And so does a window destroyed from outside (as a tool does without a window
 # manager): the X error asks the program to end instead of killing it.

@@ -1,0 +1,15 @@
+// A number to dial handed to the running Menu program: `mibo --dial` leaves
+// it in the request file beside the phone book, and the menu's loop and the
+// dialer's loop take it up. Owns the time of the next look at the file.
+#pragma once
+#include <string>
+
+// The request file, in the Menu program's folder: one line, the number.
+constexpr const char* DIAL_REQUEST_FILE_NAME = "mibodial.req";
+// The longest number a request carries (the book's number field).
+constexpr size_t DIAL_REQUEST_MAX = 19;
+
+// True with *number when a request was there (it is removed); looks at the
+// file at most twice a second of the platform's clock. A request that is not
+// a number of printable ASCII of at most 19 bytes is removed and ignored.
+bool dial_request_take(std::string* number);

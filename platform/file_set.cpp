@@ -1,0 +1,192 @@
+// The journal of a set of files replaced as one edit: the new files are
+// written beside their targets first, the journal that names them is put in
+// place whole, and only then are they renamed; finishing a journal again
+// after a kill renames what is left. No state.
+#include "platform/file_set.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos.h"
+
+namespace {
+
+// The journal: its first line, then target and new file for each part, each
+// ended by a zero byte, then its last line. Written whole by one replacement,
+// so it is there whole or not at all; the last line makes sure.
+constexpr char JOURNAL_START[] = "mibo file set\n";
+constexpr char JOURNAL_END[] = "end\n";
+// A journal longer than this is something else in its place.
+constexpr off_t JOURNAL_MAX_BYTES = 64 * 1024;
+// The random tail mkostemp gives a staged name.
+constexpr size_t STAGED_TAIL = 6;
+
+struct JournalPart {
+  std::string target, staged;
+};
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// staged is the name host_stage_file gives a new file of target.
+bool is_staged_name_of(const std::string& staged, const std::string& target) {
+  std::string prefix = target + STAGED_SUFFIX;
+  return staged.size() == prefix.size() + STAGED_TAIL && staged.compare(0, prefix.size(), prefix) == 0 &&
+         staged.find('/', prefix.size()) == std::string::npos;
+}
+
+// The journal's bytes; false with errno for a journal that cannot be read
+// (ENOENT when there is none). Opened without blocking: only a regular file.
+bool read_journal(const std::string& journal, std::string* bytes) {
+  int fd = open(journal.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > JOURNAL_MAX_BYTES) {
+    int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = error;
+    return false;
+  }
+  bytes->assign(size_t(info.st_size), 0);
+  size_t got = 0;
+  while (got < bytes->size()) {
+    ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(fd);
+  bytes->resize(got);
+  return true;
+}
+
+// The parts a whole journal names; false for one that is not whole.
+bool parse_journal(const std::string& bytes, std::vector<JournalPart>* parts) {
+  size_t start = sizeof JOURNAL_START - 1, end = sizeof JOURNAL_END - 1;
+  if (bytes.size() < start + end || bytes.compare(0, start, JOURNAL_START) != 0 ||
+      bytes.compare(bytes.size() - end, end, JOURNAL_END) != 0)
+    return false;
+  size_t at = start, stop = bytes.size() - end;
+  while (at < stop) {
+    size_t first = bytes.find('\0', at);
+    if (first == std::string::npos || first >= stop) return false;
+    size_t second = bytes.find('\0', first + 1);
+    if (second == std::string::npos || second >= stop) return false;
+    JournalPart part{bytes.substr(at, first - at), bytes.substr(first + 1, second - first - 1)};
+    if (!is_staged_name_of(part.staged, part.target)) return false;
+    parts->push_back(part);
+    at = second + 1;
+  }
+  return true;
+}
+
+// Removes the new files of the journal's folder that no journal names: what
+// a replacement or a set cut short before its journal left. Only names of
+// the form NAME.new-XXXXXX, the way host_stage_file makes them.
+void remove_stray_new_files(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  size_t suffix = strlen(STAGED_SUFFIX);
+  while (struct dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    size_t at = name.rfind(STAGED_SUFFIX);
+    if (at == std::string::npos || at == 0 || name.size() != at + suffix + STAGED_TAIL) continue;
+    std::string path = folder + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
+// Puts every part the journal names in place, then removes the journal.
+int finish_parts(const std::string& journal, const std::vector<JournalPart>& parts, std::string* failed) {
+  for (const JournalPart& part : parts) {
+    struct stat info;
+    if (lstat(part.staged.c_str(), &info) != 0) continue;  // in place already
+    if (rename(part.staged.c_str(), part.target.c_str()) != 0) {
+      *failed = part.target;
+      return -1;
+    }
+  }
+  for (const JournalPart& part : parts) host_flush_folder_of(part.target);
+  if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+    *failed = journal;
+    return -1;
+  }
+  host_flush_folder_of(journal);
+  return 0;
+}
+
+}  // namespace
+
+int host_finish_file_set(const std::string& journal, std::string* failed) {
+  std::string bytes;
+  if (!read_journal(journal, &bytes)) {
+    if (errno != ENOENT) {
+      *failed = journal;
+      return -1;
+    }
+  } else {
+    std::vector<JournalPart> parts;
+    // A journal that is not whole was never put in place by a set: its new
+    // files go with the stray ones, and the old files stay.
+    if (parse_journal(bytes, &parts) && finish_parts(journal, parts, failed) != 0) return -1;
+    if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+      *failed = journal;
+      return -1;
+    }
+  }
+  remove_stray_new_files(folder_of(journal));
+  return 0;
+}
+
+int dos_finish_file_set(std::string* failed) {
+  std::string journal;
+  if (!dos_host_path(FILE_SET_JOURNAL_NAME, &journal)) {
+    *failed = FILE_SET_JOURNAL_NAME;
+    errno = ENOENT;
+    return -1;
+  }
+  return host_finish_file_set(journal, failed);
+}
+
+FileSetResult host_replace_file_set(const std::string& journal, const std::vector<FileSetPart>& parts,
+                                    std::string* failed) {
+  std::vector<JournalPart> staged;
+  auto undo = [&staged]() {
+    int error = errno;
+    for (const JournalPart& part : staged) unlink(part.staged.c_str());
+    errno = error;
+    return FileSetResult::nothing_done;
+  };
+  for (const FileSetPart& part : parts) {
+    JournalPart written;
+    if (host_stage_file(part.file, part.data, part.size, &written.target, &written.staged) != 0) {
+      *failed = part.file;
+      return undo();
+    }
+    staged.push_back(written);
+  }
+  std::string bytes = JOURNAL_START;
+  for (const JournalPart& part : staged) {
+    // The new files' names reach the disk before the journal that names them.
+    host_flush_folder_of(part.staged);
+    bytes += part.target + '\0' + part.staged + '\0';
+  }
+  bytes += JOURNAL_END;
+  if (host_replace_file(journal, bytes.data(), bytes.size()) != 0) {
+    *failed = journal;
+    return undo();
+  }
+  // From here on the set is made: what a failure leaves, the next start finishes.
+  return finish_parts(journal, staged, failed) == 0 ? FileSetResult::done : FileSetResult::unfinished;
+}

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Paste from the desktop into the Menu program's form in a real window under
+# an X server of its own (Xvfb), the selections held by xclip: Ctrl-V in the
+# title pastes CLIPBOARD (a symbol, a Hanja, Hangul; an emoji and a control
+# character left out), and Shift-Insert in the program field, with CLIPBOARD
+# empty, pastes PRIMARY (a path). mibo.def then holds the Johab bytes iconv
+# gives. Every wait is bounded; the X server, the menu and xclip are stopped
+# whatever happens.
+# Arguments: mibomain PACKAGE_FOLDER.
+set -u
+menu=$1
+package=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool xclip iconv; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+menu_pid=""
+clip_pid=""
+stop_programs() {
+  [ -n "$menu_pid" ] && kill "$menu_pid" 2>/dev/null
+  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+}
+show_logs() { [ -f "$work/menu.err" ] && sed 's/^/  stderr: /' "$work/menu.err"; }
+. "$here/xvfb.sh"
+
+LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_INITIAL_JUMP SDL_VIDEO_X11_WMCLASS MIBO_HANGUL_LAYOUT
+
+start_xvfb
+
+# A selection held by xclip in the foreground, so that it can be ended.
+hold() {
+  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  xclip -quiet -selection "$1" -i "$2" 2>/dev/null &
+  clip_pid=$!
+  wait_for "[ \"\$(xclip -selection $1 -o 2>/dev/null | wc -c)\" -eq $(wc -c <"$2") ]" || fail "xclip holds no $1"
+}
+keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; sleep 0.3; }
+settle() { sleep 1.5; }
+
+drive="$work/c"
+mkdir -p "$drive"
+cp "$package"/mibo.def "$package"/miboback.whf "$package"/miboicon.whf "$package"/mibooptn.dat \
+  "$package"/mibophon.dat "$drive"/ || fail "no package files in $package"
+(cd "$drive" && MIBO_CONFIG=/nonexistent MIBO_DRIVES="C=$drive" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy exec "$menu") \
+  2>"$work/menu.err" &
+menu_pid=$!
+window=""
+wait_for 'window=$(xdotool search --pid "$menu_pid" 2>/dev/null | head -n 1); [ -n "$window" ]' ||
+  fail "no window of the menu"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+settle
+
+printf '☎韓 😀\a가나' >"$work/title.txt"
+printf '' >"$work/empty.txt"
+printf '/usr/games/nethack' >"$work/path.txt"
+# Key codes: 76 F10, 36 Enter, 55 v, 118 Insert.
+keys 76 36
+settle
+keys 36
+settle
+hold clipboard "$work/title.txt"
+keys ctrl+55
+keys 36
+settle
+xdotool type --delay 30 'c:\' </dev/null
+keys 36
+hold clipboard "$work/empty.txt"
+xclip -selection primary -i "$work/path.txt" 2>/dev/null || fail "xclip cannot hold PRIMARY"
+keys shift+118
+keys 36
+settle
+keys 36
+settle
+keys Escape
+keys y
+wait_for '! kill -0 "$menu_pid" 2>/dev/null' || fail "the menu did not end"
+wait "$menu_pid"
+status=$?
+menu_pid=""
+[ "$status" -eq 119 ] || fail "the menu ended with status $status"
+
+title=$(printf '☎韓 가나' | iconv -f UTF-8 -t JOHAB)
+grep -q -a -F "$title" "$drive/mibo.def" || fail "mibo.def lacks the title ☎韓 가나 in Johab"
+grep -q -a -F "/usr/games/nethack" "$drive/mibo.def" || fail "mibo.def lacks the pasted path"
+echo "paste test passed"
