@@ -18,7 +18,7 @@
 #include "hangul/line_editor.h"
 #include "widgets/widgets.h"
 #include "appcore/menu_state.h"
-#include "appcore/mouse_wait.h"
+#include "screen/mouse_layer.h"
 #include "appcore/prompts.h"
 #include "appcore/write_failure.h"
 #include "dialer/dial_number.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "appcore/mouse_wait.h"
 #include "dialer/dial_number.h"
 #include "dialer/phone_book.h"
 #include "formats/text_code.h"

@@ -18,7 +18,18 @@
 KeyEvent key_event = {};
 namespace {
 // The automaton as the program starts: English, nothing assembled.
-constexpr HangulState HANGUL_START = {HANGUL_ENGLISH, 0, {{JOHAB_BLANK, HANGUL_IDLE}}, 1, 2, 0, {}, 0, 0, 0};
+constexpr HangulState HANGUL_START = {
+    .state = HANGUL_ENGLISH,
+    .depth = 0,
+    .history = {{JOHAB_BLANK, HANGUL_IDLE}},
+    .initial = JOHAB_FILL_INITIAL,
+    .medial = JOHAB_FILL_MEDIAL,
+    .last_final_key = 0,
+    .queue = {},
+    .queue_read = 0,
+    .queue_write = 0,
+    .pending = 0,
+};
 }  // namespace
 
 HangulState hangul_state = HANGUL_START;

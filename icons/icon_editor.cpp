@@ -279,7 +279,7 @@ void handle_press() {
     int colour = (x - PALETTE_AREA.x1) / 32 + 2 * ((y - PALETTE_AREA.y1) / 32);
     ed.slot = int16_t(colour + 1);
     sink_slot();
-    wait_left_release();
+    wait_mouse_condition(MOUSE_LEFT_RELEASED);
   }
   HitRect buttons[EDITOR_BUTTONS];
   for (int k = 1; k <= EDITOR_BUTTONS; ++k) buttons[k - 1] = editor_button_rect(k);
@@ -289,7 +289,9 @@ void handle_press() {
     ed.button = int16_t(k);
     sink_button();
     // Without a release (the program is asked to end) there is no click.
-    if (wait_left_release() && hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k) act_on_button(k);
+    if (wait_mouse_condition(MOUSE_LEFT_RELEASED) &&
+        hit_test(buttons, mouse_event.x, mouse_event.y, EDITOR_BUTTONS) == k)
+      act_on_button(k);
   }
 }
 

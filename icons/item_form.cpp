@@ -392,7 +392,7 @@ int click_in(int area, int count) {
   form.cursor[area] = int16_t(hit);
   follow_cursor(area);
   // Without a release (the program is asked to end) there is no click.
-  if (!wait_left_release()) return -1;
+  if (!wait_mouse_condition(MOUSE_LEFT_RELEASED)) return -1;
   int released = hit_test(rects, mouse_event.x, mouse_event.y, count);
   mouse_event.condition = 0;  // handled once
   return released == hit ? hit : -1;

@@ -13,7 +13,6 @@
 #include "widgets/widgets.h"
 #include "menu/item_grid.h"
 #include "appcore/menu_state.h"
-#include "appcore/mouse_wait.h"
 #include "platform/bios.h"
 #include "platform/farheap.h"
 #include "platform/graph.h"

@@ -5,7 +5,6 @@
 #include "menu/item_commands.h"
 
 #include "widgets/widgets.h"
-#include "icons/form_input.h"
 #include "icons/item_form.h"
 #include "menu/command_menu.h"
 #include "menu/group_window.h"

@@ -17,7 +17,6 @@
 #include "menu/launch.h"
 #include "menu/main_loop.h"
 #include "appcore/menu_state.h"
-#include "appcore/mouse_wait.h"
 #include "appcore/prompts.h"
 #include "platform/bios.h"
 #include "platform/pc.h"

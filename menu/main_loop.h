@@ -5,8 +5,11 @@
 #pragma once
 #include <cstdint>
 
-// Start-up steps 1-16. 0 when the menu is up; otherwise the program has
-// already ended (text-mode messages with exit code 0, or a silent exit 119).
+// The start-up in its fixed order (startup.cpp): graphics, fonts, timing,
+// mouse, desktop, the folder's lock, the menu file, the icon library, the
+// options, the bar and the icon grid. 0 when the menu is up; otherwise the
+// program has already ended (text-mode messages with exit code 0, or a
+// silent exit 119).
 int menu_start();
 // Runs until the user quits, a program is to be started, or the window is
 // closed.

@@ -55,6 +55,12 @@ void mouse_restore_handler();
 void mouse_show();
 void mouse_hide();
 void mouse_move(int16_t x, int16_t y);
+// Polls until mouse_event.condition is condition (a button's release), or
+// until the program is asked to end (window closed, SIGTERM), as every screen
+// waits for a release. True when the condition came; false when the wait
+// ended without it, so the button is still down and nothing may be taken as
+// a click.
+bool wait_mouse_condition(uint16_t condition);
 // The pointer's position now, from the driver (0 without a mouse).
 int16_t mouse_x();
 int16_t mouse_y();

@@ -95,7 +95,7 @@ void draw_screen() {
 // Waits for the button that was pressed to come up; the field under it, or -1.
 int field_clicked() {
   const uint16_t released = mouse_event.condition == MOUSE_LEFT_PRESSED ? MOUSE_LEFT_RELEASED : MOUSE_RIGHT_RELEASED;
-  while (mouse_event.condition != released && !pc_end_requested()) pc_poll();
+  wait_mouse_condition(released);
   return hit_test(field_rects, mouse_event.x, mouse_event.y, FIELD_COUNT) - 1;
 }
 

@@ -25,12 +25,6 @@ uint16_t key_answer(uint16_t key) {
   return key;
 }
 
-// Busy-waits for the release of the pressed button; the host runs meanwhile.
-// An end asked for (the window closed) stops the wait.
-void wait_for_condition(uint16_t condition) {
-  while (mouse_event.condition != condition && !pc_end_requested()) pc_poll();
-}
-
 }  // namespace
 
 uint16_t ask_yes_no(const char* const* lines, int first, int count) {
@@ -63,11 +57,11 @@ uint16_t ask_yes_no(const char* const* lines, int first, int count) {
     }
     // A press answers at its release; it replaces a key read in the same pass.
     if (mouse_event.condition == MOUSE_RIGHT_PRESSED) {
-      wait_for_condition(MOUSE_RIGHT_RELEASED);
+      wait_mouse_condition(MOUSE_RIGHT_RELEASED);
       answer = 'n';
       answered = true;
     } else if (mouse_event.condition == MOUSE_LEFT_PRESSED) {
-      wait_for_condition(MOUSE_LEFT_RELEASED);
+      wait_mouse_condition(MOUSE_LEFT_RELEASED);
       answer = 'y';
       answered = true;
     }

@@ -401,7 +401,6 @@ TEST_F(MenuFileTest, ShortMenuFileReadsAsEmptyRecords) {
 
 }  // namespace
 
-#ifdef MIBO_PACKAGE_DIR
 namespace {
 
 TEST_F(MenuFileTest, PackageFilesAreWhatAFreshStartWrites) {
@@ -434,4 +433,3 @@ TEST_F(MenuFileTest, DemoMenuHasProgramsAndAGroup) {
 }
 
 }  // namespace
-#endif

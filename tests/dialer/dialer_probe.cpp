@@ -15,7 +15,6 @@
 #include "screen/mouse_layer.h"
 #include "widgets/widgets.h"
 #include "appcore/menu_state.h"
-#include "appcore/mouse_wait.h"
 #include "platform/graph.h"
 #include "platform/host/host.h"
 #include "platform/pc.h"

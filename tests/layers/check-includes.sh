@@ -1,7 +1,7 @@
 #!/bin/sh
 # Fails on any #include "folder/..." that reaches outside what its folder's
-# layer may use (the table in docs/architecture.md), and names each one.
-# Usage: check-includes.sh SOURCE_DIR
+# layer may use (the table in docs/architecture.md), in the sources and in
+# the test tree, and names each one. Usage: check-includes.sh SOURCE_DIR
 cd "${1:-.}" || exit 2
 
 # The folders each layer may include, its own folder always among them.
@@ -22,8 +22,24 @@ allowed() {
     loaderpath) echo "loaderpath formats platform settings" ;;
     pathtool|loader) echo "$1 loaderpath platform settings" ;;
     commands) echo "commands formats platform settings" ;;
-    tools|bench|tests|fuzz) echo "*" ;;
+    tools|bench|fuzz) echo "*" ;;
     *) echo "" ;;
+  esac
+}
+
+# tests/FOLDER tests the source folder of its name and may include what that
+# folder may, its own test folder and the helpers every test shares: the
+# support folder, the real Menu program's runner, the Johab literals and the
+# text kit's reset between cases. The folders that run whole programs, and
+# the support folder they share, may include what the Menu program may.
+test_allowed() {
+  shared="tests/support tests/menu/menu_run.h hangul/johab_text.h widgets/text_kit.h tests/$1"
+  case $1 in
+    support) echo "tests/support $(allowed menu)" ;;
+    crash|soak|window|install|layers) echo "$(allowed menu) $shared" ;;
+    *)
+      base=$(allowed "$1")
+      if [ -n "$base" ] && [ "$base" != "*" ]; then echo "$base $shared"; fi ;;
   esac
 }
 
@@ -33,11 +49,23 @@ for file in $(find . -path ./build -prune -o -path './build-*' -prune -o \
   file=${file#./}
   folder=${file%%/*}
   [ "$folder" = "$file" ] && continue  # a file at the top level
-  permitted=$(allowed "$folder")
-  if [ -z "$permitted" ]; then
-    echo "$file: the folder $folder has no layer in docs/architecture.md" >&2
-    status=1
-    continue
+  if [ "$folder" = tests ]; then
+    rest=${file#tests/}
+    [ "$rest" = "${rest%%/*}" ] && continue  # a file at the top of the test tree
+    folder=tests/${rest%%/*}
+    permitted=$(test_allowed "${rest%%/*}")
+    if [ -z "$permitted" ]; then
+      echo "$file: the test folder $folder is named after no folder of docs/architecture.md" >&2
+      status=1
+      continue
+    fi
+  else
+    permitted=$(allowed "$folder")
+    if [ -z "$permitted" ]; then
+      echo "$file: the folder $folder has no layer in docs/architecture.md" >&2
+      status=1
+      continue
+    fi
   fi
   [ "$permitted" = "*" ] && continue
   grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]*/' "$file" |

@@ -89,6 +89,27 @@ TEST_F(StartupTest, PresentationAndClickSoundPersistAndReservedOptionBytesSurviv
   EXPECT_EQ(def[6], 1);  // click sound
 }
 
+// An edit of several files that a command left cut short (its journal in
+// place, one new file not yet renamed) is finished before the menu reads the
+// files: the menu works on the new menu (its end writes back the header of
+// five items), and nothing is left beside the files.
+TEST_F(StartupTest, AnEditACommandLeftCutShortIsFinishedBeforeTheMenuReadsIt) {
+  write_package(3);
+  write_programs(5);
+  fs::rename(file("mibo.def"), file("mibo.def.new-Ab12Cd"));
+  write_programs(3);
+  std::string def = file("mibo.def").string(),
+              journal = "mibo file set\n" + def + '\0' + def + ".new-Ab12Cd" + '\0' + "end\n";
+  write_bytes(file("mibo.jnl"), journal.data(), journal.size());
+  write_bytes(file("miboicon.whf.new-Zz99Yy"), "half", 4);  // a replacement a kill cut short
+  RunResult r = run("key Esc\nkey y\n");
+  ASSERT_EQ(r.status, 119) << r.err;
+  EXPECT_EQ(read_bytes(file("mibo.def"))[2], 5);
+  EXPECT_FALSE(fs::exists(file("mibo.jnl")));
+  EXPECT_FALSE(fs::exists(file("mibo.def.new-Ab12Cd")));
+  EXPECT_FALSE(fs::exists(file("miboicon.whf.new-Zz99Yy")));
+}
+
 // Each file the start needs, missing, unusable or not a file: the start ends
 // at once with the quit's status (the loader's protocol) and one line on
 // standard error naming the file, its folder and what is wrong.

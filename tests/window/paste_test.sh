@@ -6,10 +6,13 @@
 # empty, pastes PRIMARY (a path). mibo.def then holds the Johab bytes iconv
 # gives. Every wait is bounded; the X server, the menu and xclip are stopped
 # whatever happens.
-# Arguments: mibomain PACKAGE_FOLDER.
+# mibo-menu then exports the title as the UTF-8 pasted and imports it back
+# to the same bytes.
+# Arguments: mibomain PACKAGE_FOLDER mibo-menu.
 set -u
 menu=$1
 package=$2
+mibo_menu=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool xclip iconv; do
@@ -86,4 +89,12 @@ menu_pid=""
 title=$(printf '☎韓 가나' | iconv -f UTF-8 -t JOHAB)
 grep -q -a -F "$title" "$drive/mibo.def" || fail "mibo.def lacks the title ☎韓 가나 in Johab"
 grep -q -a -F "/usr/games/nethack" "$drive/mibo.def" || fail "mibo.def lacks the pasted path"
+# Export and import keep the symbol and the Hanja byte for byte.
+cp "$drive/mibo.def" "$work/pasted.def"
+MIBO_CONFIG=/nonexistent "$mibo_menu" --menu-dir "$drive" export "$work/menu.txt" ||
+  fail "mibo-menu export failed"
+grep -q -F '☎韓 가나' "$work/menu.txt" || fail "the export lacks the title ☎韓 가나: $(grep -i title "$work/menu.txt")"
+MIBO_CONFIG=/nonexistent "$mibo_menu" --menu-dir "$drive" import "$work/menu.txt" ||
+  fail "mibo-menu import failed"
+cmp -s "$work/pasted.def" "$drive/mibo.def" || fail "mibo.def changed through export and import"
 echo "paste test passed"
