@@ -34,9 +34,11 @@ class HostileInput : public MenuRun {
     std::string quarantine = "ASAN_OPTIONS='quarantine_size_mb=8" +
                              std::string(asan != nullptr && asan[0] != 0 ? std::string(":") + asan : "") + "' ";
     const char* lsan = getenv("LSAN_OPTIONS");
+    // A bound, not a wait: 15 MB of bad lines take over a minute under the
+    // sanitizers on a fully loaded machine.
     std::string command = quarantine + "LSAN_OPTIONS='print_suppressions=0:suppressions=" FIXTURES "/lsan.supp" +
                           std::string(lsan != nullptr && lsan[0] != 0 ? std::string(":") + lsan : "") +
-                          "' MIBO_DRIVES='C=" + drive().string() + ";Z=/' timeout 60 '" + program + "' --menu-dir '" +
+                          "' MIBO_DRIVES='C=" + drive().string() + ";Z=/' timeout 300 '" + program + "' --menu-dir '" +
                           drive().string() + "' " + args;
     fs::path peak = root_ / "peak.txt";
     pid_t child = fork();
