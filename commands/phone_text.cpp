@@ -1,10 +1,12 @@
 // The phone book's own text, vCard and CSV.
 #include "commands/phone_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "commands/field_text.h"
 #include "commands/ini_text.h"
@@ -24,6 +26,10 @@ void put_field(std::string* out, const char* key, const char* field, size_t size
 }
 
 std::string at_line(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
+
+// No name or number is longer; a longer value of a vCard or CSV file is
+// refused before it is copied about.
+constexpr size_t VALUE_MAX = 4096;
 
 // Entries past what a book holds could never be added: the reader stops
 // there rather than collect them.
@@ -257,8 +263,18 @@ size_t unquoted_find(const std::string& text, char c, size_t start = 0) {
   return std::string::npos;
 }
 
+// A property's name and parameters are short; a line with no colon near its
+// start has none, and is not searched to its end again for each folded piece.
+constexpr size_t VCARD_HEAD_MAX = 1024;
+
+size_t head_end(const std::string& line) {
+  size_t colon = unquoted_find(line.substr(0, VCARD_HEAD_MAX + 1), ':');
+  return colon == std::string::npos || colon > VCARD_HEAD_MAX ? std::string::npos : colon;
+}
+
 bool quoted_printable(const std::string& line) {
-  return upper(line.substr(0, unquoted_find(line, ':'))).find("QUOTED-PRINTABLE") != std::string::npos;
+  size_t colon = head_end(line);
+  return colon != std::string::npos && upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
 // Lines of a vCard with folded lines joined (a line starting with a blank or
@@ -276,7 +292,7 @@ void for_each_unfolded_line(const std::string& text, Take take) {
     // them): every CR and one LF after the line are one break.
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    std::string_view line(text.data() + start, end - start);
     start = end;
     while (start < text.size() && text[start] == '\r') start++;
     if (start < text.size() && text[start] == '\n') start++;
@@ -288,7 +304,8 @@ void for_each_unfolded_line(const std::string& text, Take take) {
       pending.second += line.substr(1);
     } else {
       if (have) take(pending.first, pending.second);
-      pending = {number, line};
+      pending.first = number;
+      pending.second.assign(line);
       have = true;
     }
     const std::string& joined = pending.second;
@@ -430,18 +447,27 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, Pro
   bool inside = false;
   for_each_unfolded_line(text, [&](int number, const std::string& line) {
     if (line.empty()) return;
-    size_t colon = unquoted_find(line, ':');
+    size_t colon = head_end(line);
     if (colon == std::string::npos) {
       problems->push_back(at_line(number, "a vCard line is NAME:VALUE"));
       return;
     }
-    std::string head = line.substr(0, colon), value = line.substr(colon + 1);
-    if (quoted_printable(head)) value = decoded_quoted_printable(value);
+    std::string head = line.substr(0, colon);
     size_t semicolon = unquoted_find(head, ';');
     std::string property = upper(head.substr(0, semicolon));
     std::string parameters = semicolon == std::string::npos ? "" : head.substr(semicolon + 1);
     // A group prefix ("item1.TEL") names no other property.
     if (property.find('.') != std::string::npos) property = property.substr(property.rfind('.') + 1);
+    // Only these are read; the others (a photo of megabytes) are not copied.
+    bool read = property == "BEGIN" || property == "END" || property == "FN" || property == "N" || property == "TEL";
+    if (inside && !read) return;
+    if (read && line.size() - colon - 1 > VALUE_MAX) {
+      problems->push_back(at_line(number, property + " is " + std::to_string(line.size() - colon - 1) +
+                                              " bytes long, longer than any name or number"));
+      return;
+    }
+    std::string value = read ? line.substr(colon + 1) : "";
+    if (upper(head).find("QUOTED-PRINTABLE") != std::string::npos) value = decoded_quoted_printable(value);
     if (property == "BEGIN" && upper(value) == "VCARD") {
       if (inside) problems->push_back(at_line(number, "BEGIN:VCARD inside a vCard"));
       card = Card{number, "", {}, {}, {}};
@@ -583,6 +609,11 @@ bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, Probl
     }
     if (count != 2) {
       problems->push_back(at_line(first, "expected 2 fields (name,number), found " + std::to_string(count)));
+      continue;
+    }
+    if (size_t longest = std::max(fields[0].size(), fields[1].size()); longest > VALUE_MAX) {
+      problems->push_back(
+          at_line(first, "a field of " + std::to_string(longest) + " bytes, longer than any name or number"));
       continue;
     }
     PhoneEntry entry;
