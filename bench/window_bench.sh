@@ -9,7 +9,8 @@
 # Usage: bench/window_bench.sh [BUILD_DIR] (default: build/ when it holds the
 # programs, else build-window-bench/, made here as a Release build).
 # RUNS (15), KEYS (30), IDLE_SECONDS (30) and POINTER_SECONDS (10) set the
-# runs, the rounds of keys and the seconds watched.
+# runs, the rounds of keys and the seconds watched. DOS_LAUNCH=1 measures
+# only a DOS item's launch in DOSBox beside DOSBox started alone.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -63,4 +64,25 @@ field $((7 + 57)) 'stamp'
 ln -s "$build/bin/window_pixels" "$work/c/job/stamp"
 MIBO_DRIVES="C=$work/c;Z=/"
 export MIBO_DRIVES
+
+# DOS_LAUNCH=1: only Enter on a DOS item to the DOS program's picture in
+# DOSBox, beside the same DOSBox started directly with the same program and
+# settings, the same mounts and commands (bench/dos_picture.asm, RUNS runs).
+if [ -n "${DOS_LAUNCH:-}" ]; then
+  dosbox=$(command -v dosbox) || { echo "DOSBox is not installed (package dosbox)"; exit 1; }
+  command -v nasm >/dev/null 2>&1 || { echo "nasm is not installed (package nasm)"; exit 1; }
+  mkdir -p "$work/c/game" "$work/home"
+  nasm -f bin -o "$work/c/game/PICTURE.COM" "$root/bench/dos_picture.asm" || exit 1
+  # Item 1 starts the DOS program instead (the loader starts c:\mibo's menu).
+  field $((7 + 16)) 'c:\game'
+  field $((7 + 57)) 'PICTURE.COM'
+  printf '[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n[midi]\nmpu401=none\n[speaker]\npcspeaker=false\n' \
+    >"$work/dosbox.conf"
+  { cat "$work/dosbox.conf"
+    printf '[autoexec]\r\n@echo off\r\nmount -u C >NUL\r\nmount C "%s" >NUL\r\nC:\r\ncd \\GAME\r\n' "$work/c"
+    printf 'C:\\GAME\\PICTURE.COM\r\nexit\r\n'; } >"$work/direct.conf"
+  HOME=$work/home MIBO_DOS_RUNNER=dosbox MIBO_DOSBOX_CONF=$work/dosbox.conf DOS_MENU_DIR=$work/c/mibo \
+    DOSBOX_DIRECT_CONF=$work/direct.conf WINDOW_BARE=$build/bin/window_bare_sdl "$build/bin/window_pixels" "$dosbox" "$work/c/mibo"
+  exit
+fi
 "$build/bin/window_pixels" "$build/bin/window_bare_sdl" "$work/c/mibo"

@@ -8,6 +8,8 @@
 // same software surface: the floor.
 //
 // Usage: window_pixels BARE MENU_DIR   (run by bench/window_bench.sh)
+// With DOS_MENU_DIR and DOSBOX_DIRECT_CONF set, BARE is DOSBox and the one
+// figure is a DOS item's launch beside DOSBox alone (bench/dosbox_launch.sh).
 // MENU_DIR holds mibomain.ovl and mibo.com; item 1 of its menu starts a
 // program named stamp, a link to this tool, which writes the monotonic time
 // to $BENCH_END and ends. Settings: RUNS (start and loader runs, 15), KEYS
@@ -366,6 +368,50 @@ void pointer_cpu(const std::vector<std::string>& command, const char* folder, in
 }
 
 // Linked as the program item 1 starts: notes when it ends.
+// DOSBox started directly with conf, runs times: process start to the DOS
+// program's complete picture; a key ends the program and DOSBox.
+std::vector<double> time_dos_direct(const std::string& dosbox, const std::string& conf, int runs) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    settle();
+    uint64_t t0 = monotonic_ns();
+    pid_t pid = start({dosbox, "-userconf", "-conf", conf}, nullptr);
+    times.push_back(time_to_final(collect(1500, 15000), t0));
+    focus_top();
+    press_key(XK_space, false);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  settle();
+  return times;
+}
+
+// The menu through its loader with a DOS program as item 1, runs times: Enter
+// to the DOS program's complete picture in DOSBox, and DOSBox's end (its
+// window gone, the screen empty) to the complete desktop again.
+void time_dos_menu(const char* folder, int runs, std::vector<double>* to_picture, std::vector<double>* back) {
+  settle();
+  uint64_t empty = hash_copy();  // the screen without a window: DOSBox has ended
+  pid_t pid = start({std::string(folder) + "/mibo.com"}, folder);
+  collect(400, 5000);
+  for (int run = 0; run < runs; ++run) {
+    focus_top();
+    uint64_t t0 = press_key(XK_Return, false);
+    to_picture->push_back(time_to_final(collect(1500, 15000), t0));
+    focus_top();
+    t0 = press_key(XK_space, false);
+    std::vector<Sample> samples = collect(400, 10000);
+    for (const Sample& sample : samples) {
+      if (sample.hash == empty) {
+        t0 = sample.ns;
+        break;
+      }
+    }
+    back->push_back(time_to_final(samples, t0));
+  }
+  stop(pid);
+}
+
 int stamp() {
   const char* path = std::getenv("BENCH_END");
   if (path == nullptr) return 1;
@@ -418,6 +464,27 @@ int main(int argc, char** argv) {
   int rounds = static_cast<int>(setting("KEYS", 30));
   int idle_seconds = static_cast<int>(setting("IDLE_SECONDS", 30));
   int pointer_seconds = static_cast<int>(setting("POINTER_SECONDS", 10));
+
+  // DOS_MENU_DIR and DOSBOX_DIRECT_CONF: only the launch of a DOS program in
+  // DOSBox beside DOSBox started directly (bench/dosbox_launch.sh).
+  const char* dos_menu = std::getenv("DOS_MENU_DIR");
+  const char* direct_conf = std::getenv("DOSBOX_DIRECT_CONF");
+  if (dos_menu != nullptr && direct_conf != nullptr) {
+    std::vector<double> direct = time_dos_direct(bare, direct_conf, runs);
+    std::vector<double> to_picture, back;
+    time_dos_menu(dos_menu, runs, &to_picture, &back);
+    double floor = median(direct);
+    report("Enter on a DOS item -> its picture (median)", median(to_picture), floor, "ms", "<= 1.1 x DOSBox alone",
+           median(to_picture) >= 0 && median(to_picture) <= 1.1 * floor);
+    // The loader cycle's target: the bare SDL2 program's start (WINDOW_BARE) as its floor.
+    StartFigures bare_start;
+    const char* window_bare = std::getenv("WINDOW_BARE");
+    for (int run = 0; window_bare != nullptr && run < runs; ++run) time_start({window_bare}, folder, &bare_start);
+    double start_floor = median(bare_start.ms);
+    report("DOSBox's end -> desktop again (median)", median(back), start_floor, "ms", "<= 1.5 x start floor",
+           median(back) >= 0 && median(back) <= 1.5 * start_floor);
+    return 0;
+  }
 
   StartFigures bare_start;
   StartFigures menu_start;

@@ -181,7 +181,9 @@ int hand_to_running_menu(const std::string& number) {
   int held = -1;
   FileLock state = take_file_lock(lock.c_str(), &held);
   if (held >= 0) close(held);
-  if (state != FileLock::held_elsewhere) return -1;
+  // Only a Menu program takes the number; a command holding the lock for a
+  // moment is no menu, and the menu the loader starts takes it.
+  if (state != FileLock::held_by_menu) return -1;
   if (!write_request(request, number)) return EXIT_FAILED;
   for (int waited_ms = 0; waited_ms < DIAL_TAKE_WAIT_MS; waited_ms += 50) {
     if (!file_exists(request)) {

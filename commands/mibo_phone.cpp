@@ -30,9 +30,13 @@ const char* const HELP =
     "  add NAME NUMBER             adds an entry\n"
     "  remove N                    removes entry N; the book keeps no gap\n"
     "  export [--format F] [FILE]  writes the book (standard output without FILE)\n"
-    "  import [--format F] FILE    the book's own text replaces the book; vCard\n"
+    "  import [--format F] [--all-numbers] FILE\n"
+    "                              the book's own text replaces the book; vCard\n"
     "                              and CSV add their entries to it, skipping an\n"
-    "                              entry the book has already (same name and number)\n"
+    "                              entry the book has already (same name and\n"
+    "                              number) and fax and pager numbers (unless\n"
+    "                              --all-numbers); a long name is cut, a long\n"
+    "                              number skips its entry, each with a notice\n"
     "  log                         the dialer's calls: local time, name, number,\n"
     "                              what was dialed, the modem's answer (tabs between)\n"
     "\n"
@@ -44,8 +48,9 @@ const char* const HELP =
     "  vCard and CSV carry names and numbers only. Standard output is txt.\n"
     "\n" COMMAND_OPTIONS_HELP
     "Limits: 1560 entries; names and numbers of 19 bytes (a Hangul syllable takes\n"
-    "2); numbers in ASCII. An import is all or nothing. Nothing is written while a\n"
-    "Menu program runs on the folder (it holds mibo.lck there); another mibo-menu or\n"
+    "2); numbers in ASCII. A file with what no entry may hold (a character Johab\n"
+    "lacks, a control byte) is refused whole. Nothing is written while a Menu\n"
+    "program runs on the folder (it holds mibo.lck there); another mibo-menu or\n"
     "mibo-phone changing the folder's files is waited for, 10 seconds at most.\n"
     "\n"
     "exit status: 0 done, 1 a problem (each said on standard error), 64 bad usage,\n"
@@ -113,10 +118,13 @@ int command_remove(Book* book, const std::vector<std::string>& args) {
 }
 
 // --format F and the one file of export and import.
-bool format_and_file(const std::vector<std::string>& args, std::string* format, std::string* file) {
+bool format_and_file(const std::vector<std::string>& args, std::string* format, std::string* file,
+                     bool* all_numbers = nullptr) {
   for (size_t i = 0; i < args.size(); i++) {
     if (args[i] == "--format" && i + 1 < args.size())
       *format = args[++i];
+    else if (args[i] == "--all-numbers" && all_numbers != nullptr)
+      *all_numbers = true;
     else if (file->empty() && args[i].rfind("--", 0) != 0)
       *file = args[i];
     else
@@ -144,11 +152,13 @@ int command_export(const Book& book, const std::vector<std::string>& args) {
 
 bool same_field(const char* a, const char* b) { return strncmp(a, b, PHONE_TEXT_BYTES) == 0; }
 
-bool book_has(const PhoneBookImage& image, const PhoneEntry& entry) {
-  for (const PhoneEntry& other : image.entries)
+bool book_has_entry(const std::vector<PhoneEntry>& entries, const PhoneEntry& entry) {
+  for (const PhoneEntry& other : entries)
     if (same_field(other.name, entry.name) && same_field(other.number, entry.number)) return true;
   return false;
 }
+
+bool book_has(const PhoneBookImage& image, const PhoneEntry& entry) { return book_has_entry(image.entries, entry); }
 
 // The dialer's call log as it is, UTF-8 lines.
 int command_log(const std::vector<std::string>& args) {
@@ -165,7 +175,9 @@ int command_log(const std::vector<std::string>& args) {
 
 int command_import(Book* book, const std::vector<std::string>& args) {
   std::string format, file;
-  if (!format_and_file(args, &format, &file) || file.empty()) return usage("import takes [--format F] FILE");
+  ContactImport import;
+  if (!format_and_file(args, &format, &file, &import.all_numbers) || file.empty())
+    return usage("import takes [--format F] [--all-numbers] FILE");
   if (!known_format(format)) return STATUS_USAGE;
   std::string text;
   if (!read_text_file(file, PHONE_TEXT_FILE_MAX_BYTES, "a phone book text", &text)) return STATUS_PROBLEM;
@@ -173,30 +185,43 @@ int command_import(Book* book, const std::vector<std::string>& args) {
   PhoneBookImage replaced;
   std::vector<PhoneEntry> added;
   bool good = format == "txt"   ? import_phone_text(text, &replaced, &problems)
-              : format == "vcf" ? import_vcard(text, &added, &problems)
-                                : import_csv(text, &added, &problems);
+              : format == "vcf" ? import_vcard(text, &added, &problems, &import)
+                                : import_csv(text, &added, &problems, &import);
   if (!good) return complain_all(file, problems);
-  if (format != "txt" && !room_for(*book, added.size())) return STATUS_PROBLEM;
-  size_t skipped = 0;
+  for (const std::string& notice : import.notices) complain(file + ":" + notice);
+  if (import.notices.size() > import.notices.shown.size())
+    complain(file + ": " + std::to_string(import.notices.size() - import.notices.shown.size()) + " more notices");
+  size_t in_book = 0;
+  std::vector<PhoneEntry> taken;
   if (format == "txt") {
     book->image = replaced;
   } else {
     // A second import of the same contacts adds nothing: an entry with the
     // name and number of one the book has (or the file gave before) is skipped.
-    for (const PhoneEntry& entry : added) {
-      if (book_has(book->image, entry)) {
-        skipped++;
+    ProblemList dupes;
+    for (size_t i = 0; i < added.size(); i++) {
+      if (book_has(book->image, added[i]) || book_has_entry(taken, added[i])) {
+        in_book++;
+        dupes.push_back(std::to_string(i < import.lines.size() ? import.lines[i] : 0) + ": skipped: \"" +
+                        text_of(added[i].name) + "\" " + text_of(added[i].number) + " is in the book already");
         continue;
       }
-      book->image.entries.push_back(entry);
+      taken.push_back(added[i]);
     }
+    for (const std::string& dupe : dupes) complain(file + ":" + dupe);
+    if (dupes.size() > dupes.shown.size())
+      complain(file + ": " + std::to_string(dupes.size() - dupes.shown.size()) + " more entries in the book already");
+    if (!room_for(*book, taken.size())) return STATUS_PROBLEM;
+    book->image.entries.insert(book->image.entries.end(), taken.begin(), taken.end());
   }
-  size_t count = format == "txt" ? book->image.entries.size() : added.size() - skipped;
+  size_t count = format == "txt" ? book->image.entries.size() : taken.size();
   if (count > 0 || format == "txt") {
     if (!save_book(book)) return STATUS_PROBLEM;
   }
   printf("%s %zu entr%s", format == "txt" ? "the book now has" : "added", count, count == 1 ? "y" : "ies");
-  if (skipped > 0) printf(", skipped %zu already in the book", skipped);
+  if (in_book > 0) printf(", skipped %zu already in the book", in_book);
+  if (import.skipped > 0) printf(", skipped %zu the book cannot call or hold", import.skipped);
+  if (import.cut > 0) printf(", cut %zu name%s", import.cut, import.cut == 1 ? "" : "s");
   printf("\n");
   return STATUS_OK;
 }

@@ -1,13 +1,16 @@
 // The phone book's own text, vCard and CSV.
 #include "commands/phone_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "commands/field_text.h"
 #include "commands/ini_text.h"
+#include "formats/hangul_compose.h"
 #include "formats/text_code.h"
 
 namespace {
@@ -23,6 +26,10 @@ void put_field(std::string* out, const char* key, const char* field, size_t size
 }
 
 std::string at_line(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
+
+// No name or number is longer; a longer value of a vCard or CSV file is
+// refused before it is copied about.
+constexpr size_t VALUE_MAX = 4096;
 
 // Entries past what a book holds could never be added: the reader stops
 // there rather than collect them.
@@ -63,6 +70,79 @@ bool make_phone_entry(const std::string& name, const std::string& number, PhoneE
   memcpy(entry->number, number.data(), number.size());
   return true;
 }
+
+namespace {
+
+// A longer name is cut to fit the book; one longer than this is no name.
+constexpr size_t NAME_CUT_MAX_BYTES = 1024;
+
+// The first character of a label, as its short form (휴대폰 → 휴).
+std::string label_short_form(const std::string& label) {
+  size_t at = 0;
+  if (next_code_point(label, &at) < 0 || at >= label.size()) return "";
+  return label.substr(0, at);
+}
+
+// A contact's entry: the label kept, shortened or left out, the name cut,
+// the number refused for this entry alone; a notice for each. false (with a
+// notice, or a problem for what no entry may hold) when it is not taken.
+bool contact_entry(int line, const std::string& raw_name, const std::string& label, const std::string& number,
+                   PhoneEntry* entry, ProblemList* problems, ContactImport* import) {
+  ProblemList ignored;
+  ProblemList& notices = import != nullptr ? import->notices : ignored;
+  // A name of kilobytes is no contact's: refused, as the book's own text refuses it.
+  if (raw_name.size() > NAME_CUT_MAX_BYTES) {
+    problems->push_back(at_line(line, "name \"" + raw_name + "\" is " + std::to_string(raw_name.size()) +
+                                          " bytes, over the " + std::to_string(PHONE_TEXT_MAX) + " the book holds"));
+    return false;
+  }
+  std::string name = hangul_composed(raw_name);
+  if (number.size() > size_t(PHONE_TEXT_MAX)) {
+    if (import != nullptr) import->skipped++;
+    notices.push_back(at_line(line, "skipped: the number \"" + number + "\" of \"" + name + "\" is " +
+                                        std::to_string(number.size()) + " bytes, over the " +
+                                        std::to_string(PHONE_TEXT_MAX) + " the book holds"));
+    return false;
+  }
+  std::string johab, problem;
+  if (!utf8_to_johab(name, &johab, &problem)) {
+    problems->push_back(at_line(line, "name \"" + name + "\": " + problem));
+    return false;
+  }
+  std::string full = name;
+  if (!label.empty()) {
+    // The label goes first, shortened, then whole, so that the name is kept.
+    std::string labelled, short_form = label_short_form(label);
+    for (const std::string& tried : {label, short_form}) {
+      std::string candidate;
+      if (tried.empty() || !utf8_to_johab(name + " " + tried, &candidate, &problem)) continue;
+      if (candidate.size() <= size_t(PHONE_TEXT_MAX)) {
+        labelled = name + " " + tried;
+        break;
+      }
+    }
+    full = labelled.empty() ? name : labelled;
+    if (full != name + " " + label)
+      notices.push_back(at_line(line, "the type \"" + label + "\" of \"" + name + "\" is " +
+                                          (labelled.empty() ? std::string("left out") : "shortened") +
+                                          " to fit the book's " + std::to_string(PHONE_TEXT_MAX) + " bytes"));
+    utf8_to_johab(full, &johab, &problem);
+  }
+  if (johab.size() > size_t(PHONE_TEXT_MAX)) {
+    std::string cut = cut_johab(johab, PHONE_TEXT_MAX);
+    if (import != nullptr) import->cut++;
+    notices.push_back(at_line(line, "the name \"" + full + "\" is cut to \"" + johab_to_utf8(cut) + "\" (" +
+                                        std::to_string(cut.size()) + " bytes)"));
+    full = johab_to_utf8(cut);
+  }
+  if (!make_phone_entry(full, number, entry, &problem)) {
+    problems->push_back(at_line(line, problem));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string export_phone_text(const PhoneBookImage& book) {
   std::string out =
@@ -170,8 +250,31 @@ std::string upper(std::string text) {
   return text;
 }
 
+// The first c at or after start outside double quotes: a parameter value
+// may be quoted to hold ':', ';' and ',' (TYPE="a:b").
+size_t unquoted_find(const std::string& text, char c, size_t start = 0) {
+  bool quoted = false;
+  for (size_t i = start; i < text.size(); i++) {
+    if (text[i] == '"')
+      quoted = !quoted;
+    else if (text[i] == c && !quoted)
+      return i;
+  }
+  return std::string::npos;
+}
+
+// A property's name and parameters are short; a line with no colon near its
+// start has none, and is not searched to its end again for each folded piece.
+constexpr size_t VCARD_HEAD_MAX = 1024;
+
+size_t head_end(const std::string& line) {
+  size_t colon = unquoted_find(line.substr(0, VCARD_HEAD_MAX + 1), ':');
+  return colon == std::string::npos || colon > VCARD_HEAD_MAX ? std::string::npos : colon;
+}
+
 bool quoted_printable(const std::string& line) {
-  return upper(line.substr(0, line.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
+  size_t colon = head_end(line);
+  return colon != std::string::npos && upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
 // Lines of a vCard with folded lines joined (a line starting with a blank or
@@ -185,11 +288,15 @@ void for_each_unfolded_line(const std::string& text, Take take) {
   bool have = false, soft_break = false;
   size_t start = 0;
   for (int number = 1; start < text.size(); number++) {
-    size_t end = text.find('\n', start);
+    // A line ends at LF, CR LF, CR alone or CR CR LF (as an iPhone writes
+    // them): every CR and one LF after the line are one break.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view line(text.data() + start, end - start);
+    start = end;
+    while (start < text.size() && text[start] == '\r') start++;
+    if (start < text.size() && text[start] == '\n') start++;
+    if (start == end) start = text.size();
     if (soft_break) {
       pending.second.pop_back();
       pending.second += line;
@@ -197,7 +304,8 @@ void for_each_unfolded_line(const std::string& text, Take take) {
       pending.second += line.substr(1);
     } else {
       if (have) take(pending.first, pending.second);
-      pending = {number, line};
+      pending.first = number;
+      pending.second.assign(line);
       have = true;
     }
     const std::string& joined = pending.second;
@@ -240,7 +348,7 @@ std::vector<std::string> tel_types(const std::string& parameters) {
   std::vector<std::string> types;
   size_t start = 0;
   while (start < parameters.size()) {
-    size_t end = parameters.find(';', start);
+    size_t end = unquoted_find(parameters, ';', start);
     if (end == std::string::npos) end = parameters.size();
     std::string parameter = parameters.substr(start, end - start);
     start = end + 1;
@@ -282,57 +390,87 @@ struct Card {
   std::string name;
   std::vector<std::pair<int, std::string>> numbers;  // line, number
   std::vector<std::string> labels;
+  std::vector<std::vector<std::string>> types;  // each number's TYPE words
 };
 
-void add_card(const Card& card, std::vector<PhoneEntry>* entries, ProblemList* problems) {
-  if (card.numbers.empty()) return;
+// Fax and pager numbers are no numbers to call: the word for such a number, or "".
+std::string not_for_calls(const std::vector<std::string>& types) {
+  for (const std::string& type : types) {
+    if (type == "fax") return "팩스";
+    if (type == "pager") return "호출기";
+  }
+  return "";
+}
+
+void add_card(const Card& card, std::vector<PhoneEntry>* entries, ProblemList* problems, ContactImport* import) {
+  // The numbers to call, the others said and left out.
+  std::vector<size_t> taken;
   for (size_t i = 0; i < card.numbers.size(); i++) {
-    std::string name = card.name;
-    if (card.numbers.size() > 1) {
-      std::string label = card.labels[i];
+    std::string kind = not_for_calls(card.types[i]);
+    if (kind.empty() || (import != nullptr && import->all_numbers)) {
+      taken.push_back(i);
+    } else if (import != nullptr) {
+      import->skipped++;
+      import->notices.push_back(at_line(card.numbers[i].first, "skipped: the " + kind + " number \"" +
+                                                                   card.numbers[i].second + "\" of \"" + card.name +
+                                                                   "\" (--all-numbers takes it)"));
+    }
+  }
+  for (size_t place = 0; place < taken.size(); place++) {
+    size_t i = taken[place];
+    int line = card.numbers[i].first;
+    std::string label;
+    if (taken.size() > 1) {
+      label = card.labels[i];
       // Two numbers of one type are told apart by their place.
       int same = 0;
-      for (const std::string& other : card.labels) same += other == label ? 1 : 0;
+      for (size_t other : taken) same += card.labels[other] == label ? 1 : 0;
       if (label.empty() || same > 1) {
         if (!label.empty()) label.push_back(' ');
-        label.append(std::to_string(i + 1));
+        label.append(std::to_string(place + 1));
       }
-      name.push_back(' ');
-      name.append(label);
     }
     PhoneEntry entry;
-    std::string problem;
-    if (make_phone_entry(name, card.numbers[i].second, &entry, &problem)) {
-      if (!room_in_book(card.numbers[i].first, entries, problems)) return;
+    if (contact_entry(line, card.name, label, card.numbers[i].second, &entry, problems, import)) {
+      if (!room_in_book(line, entries, problems)) return;
       entries->push_back(entry);
-    } else {
-      problems->push_back(at_line(card.numbers[i].first, problem));
+      if (import != nullptr) import->lines.push_back(line);
     }
   }
 }
 
 }  // namespace
 
-bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems) {
+bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems,
+                  ContactImport* import) {
   Card card;
   bool inside = false;
   for_each_unfolded_line(text, [&](int number, const std::string& line) {
     if (line.empty()) return;
-    size_t colon = line.find(':');
+    size_t colon = head_end(line);
     if (colon == std::string::npos) {
       problems->push_back(at_line(number, "a vCard line is NAME:VALUE"));
       return;
     }
-    std::string head = line.substr(0, colon), value = line.substr(colon + 1);
-    if (quoted_printable(head)) value = decoded_quoted_printable(value);
-    size_t semicolon = head.find(';');
+    std::string head = line.substr(0, colon);
+    size_t semicolon = unquoted_find(head, ';');
     std::string property = upper(head.substr(0, semicolon));
     std::string parameters = semicolon == std::string::npos ? "" : head.substr(semicolon + 1);
     // A group prefix ("item1.TEL") names no other property.
     if (property.find('.') != std::string::npos) property = property.substr(property.rfind('.') + 1);
+    // Only these are read; the others (a photo of megabytes) are not copied.
+    bool read = property == "BEGIN" || property == "END" || property == "FN" || property == "N" || property == "TEL";
+    if (inside && !read) return;
+    if (read && line.size() - colon - 1 > VALUE_MAX) {
+      problems->push_back(at_line(number, property + " is " + std::to_string(line.size() - colon - 1) +
+                                              " bytes long, longer than any name or number"));
+      return;
+    }
+    std::string value = read ? line.substr(colon + 1) : "";
+    if (upper(head).find("QUOTED-PRINTABLE") != std::string::npos) value = decoded_quoted_printable(value);
     if (property == "BEGIN" && upper(value) == "VCARD") {
       if (inside) problems->push_back(at_line(number, "BEGIN:VCARD inside a vCard"));
-      card = Card{number, "", {}, {}};
+      card = Card{number, "", {}, {}, {}};
       inside = true;
     } else if (!inside) {
       problems->push_back(at_line(number, "\"" + property + "\" outside BEGIN:VCARD ... END:VCARD"));
@@ -340,7 +478,7 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, Pro
       if (card.name.empty() && !card.numbers.empty())
         problems->push_back(at_line(card.line, "a vCard with TEL has neither FN nor N"));
       else
-        add_card(card, entries, problems);
+        add_card(card, entries, problems, import);
       inside = false;
     } else if (property == "FN") {
       card.name = unescaped(value);
@@ -359,7 +497,8 @@ bool import_vcard(const std::string& text, std::vector<PhoneEntry>* entries, Pro
       // A card of more numbers than the book holds is none to take.
       if (card.numbers.size() > size_t(PHONE_MAX_ENTRIES)) return;
       card.numbers.emplace_back(number, tel);
-      card.labels.push_back(type_label(tel_types(parameters)));
+      card.types.push_back(tel_types(parameters));
+      card.labels.push_back(type_label(card.types.back()));
     }
   });
   if (inside) problems->push_back(at_line(card.line, "the vCard has no END:VCARD"));
@@ -446,7 +585,8 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems) {
+bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, ProblemList* problems,
+                ContactImport* import) {
   size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   int line = 1;
   bool header = true;
@@ -471,13 +611,16 @@ bool import_csv(const std::string& text, std::vector<PhoneEntry>* entries, Probl
       problems->push_back(at_line(first, "expected 2 fields (name,number), found " + std::to_string(count)));
       continue;
     }
+    if (size_t longest = std::max(fields[0].size(), fields[1].size()); longest > VALUE_MAX) {
+      problems->push_back(
+          at_line(first, "a field of " + std::to_string(longest) + " bytes, longer than any name or number"));
+      continue;
+    }
     PhoneEntry entry;
-    std::string problem;
-    if (make_phone_entry(trimmed(fields[0]), trimmed(fields[1]), &entry, &problem)) {
+    if (contact_entry(first, trimmed(fields[0]), "", trimmed(fields[1]), &entry, problems, import)) {
       if (!room_in_book(first, entries, problems)) break;
       entries->push_back(entry);
-    } else {
-      problems->push_back(at_line(first, problem));
+      if (import != nullptr) import->lines.push_back(first);
     }
   }
   if (header) problems->push_back("1: the file is empty; the first line must be the header name,number");

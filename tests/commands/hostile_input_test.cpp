@@ -99,6 +99,8 @@ TEST_F(HostileInput, EachEndsWithItsMessageInLittleMemory) {
   repeated(root_ / "fields.csv", "name,number\n", "a,", 15u << 20, "\n");
   repeated(root_ / "rows.csv", "name,number\n", "a,1\n", 15u << 20, "");
   repeated(root_ / "numbers.vcf", "BEGIN:VCARD\nFN:a\n", "TEL:1\n", 15u << 20, "END:VCARD\n");
+  repeated(root_ / "huge-name.txt", "[entry 1]\nname = ", "nnnnnnnnnn", 10u << 20, "\nnumber = 1\n");
+  repeated(root_ / "huge-name.csv", "name,number\n", "nnnnnnnnnn", 10u << 20, ",1\n");
   repeated(root_ / "huge-name.vcf", "BEGIN:VCARD\nFN:", "nnnnnnnnnn", 10u << 20, "\nTEL:1\nEND:VCARD\n");
   text(root_ / "huge.png", png_header(100000, 100000));
 
@@ -120,7 +122,12 @@ TEST_F(HostileInput, EachEndsWithItsMessageInLittleMemory) {
        "/dev/zero: not a regular file"},
       {"a FIFO as the CSV", [] {}, MIBO_PHONE, "import --format csv " + at("fifo"), "not a regular file"},
       {"15 MB of bad vCard lines", [] {}, MIBO_PHONE, "import " + at("bad.vcf"), "more problems"},
-      {"a name of 10 MB", [] {}, MIBO_PHONE, "import " + at("huge-name.vcf"), "…"},
+      {"a name of 10 MB", [] {}, MIBO_PHONE, "import " + at("huge-name.vcf"),
+       "2: FN is 10485760 bytes long, longer than any name or number"},
+      {"a name of 10 MB in the book's text", [] {}, MIBO_PHONE, "import " + at("huge-name.txt"),
+       "n…nnnnnnnn"},
+      {"a value of 10 MB", [] {}, MIBO_PHONE, "import --format csv " + at("huge-name.csv"),
+       "2: a field of 10485760 bytes, longer than any name or number"},
       {"millions of keys", [] {}, MIBO_PHONE, "import " + at("keys.txt"),
        "over 20000 sections and keys, more than any menu or phone book holds"},
       {"a CSV line of millions of fields", [] {}, MIBO_PHONE, "import " + at("fields.csv"),

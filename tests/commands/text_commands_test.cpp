@@ -375,31 +375,37 @@ TEST_F(TextCommands, DesktopEntriesForATerminalAreWordsNeverAShellLine) {
 TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   RunResult vcard = phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf");
   ASSERT_EQ(vcard.status, 0) << vcard.err;
-  EXPECT_EQ(vcard.out, "added 5 entries\n");
+  EXPECT_EQ(vcard.out, "added 4 entries, skipped 1 the book cannot call or hold\n");
+  EXPECT_NE(vcard.err.find("skipped: the 팩스 number \"+1-919-676-9564\" of \"김영희\" (--all-numbers takes it)"),
+            std::string::npos)
+      << vcard.err;
   ASSERT_EQ(phone_tool(std::string("import ") + FIXTURES + "/contacts.csv").status, 0);
   EXPECT_EQ(phone_tool("list").out,
-            "1\tFrank Dawson\t555-0100\n2\tKim, Young\t010-1234-5678\n3\t김영희 직장\t+1-919-676-9515\n"
-            "4\t김영희 팩스\t+1-919-676-9564\n5\t이순신\t123,456\n6\t홍길동\t02-555-5555\n"
-            "7\t홍길동 집\t+82-2-555-5555\n8\t홍길동 휴대폰\t+82-10-1234-5678\n");
+            "1\tFrank Dawson\t555-0100\n2\tKim, Young\t010-1234-5678\n3\t김영희\t+1-919-676-9515\n"
+            "4\t이순신\t123,456\n5\t홍길동\t02-555-5555\n"
+            "6\t홍길동 집\t+82-2-555-5555\n7\t홍길동 휴대폰\t+82-10-1234-5678\n");
   std::vector<uint8_t> book = read_bytes(file("mibophon.dat"));
-  ASSERT_EQ(book.size(), 5u + 8 * 42);
-  // A second import of the same contacts adds nothing and writes nothing.
+  ASSERT_EQ(book.size(), 5u + 7 * 42);
+  // A second import of the same contacts adds nothing and writes nothing,
+  // each skipped entry named with its line.
   RunResult again = phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, "added 0 entries, skipped 5 already in the book\n");
+  EXPECT_EQ(again.out, "added 0 entries, skipped 4 already in the book, skipped 1 the book cannot call or hold\n");
+  EXPECT_NE(again.err.find("contacts.vcf:8: skipped: \"홍길동 집\" +82-2-555-5555 is in the book already"),
+            std::string::npos)
+      << again.err;
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
-  EXPECT_EQ(std::vector<uint8_t>(book.begin(), book.begin() + 5), (std::vector<uint8_t>{5, 1, 1, 8, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(book.begin(), book.begin() + 5), (std::vector<uint8_t>{5, 1, 1, 7, 0}));
 
   // The book's own text round-trips it; a bad row adds nothing.
   ASSERT_EQ(phone_tool("export " + text_file("book.txt")).status, 0);
   ASSERT_EQ(phone_tool("remove 2").status, 0);
   ASSERT_EQ(phone_tool("import " + text_file("book.txt")).status, 0);
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
-  write_text("bad.csv", "name,number\n새사람,1\n가나다라마바사아자차,2\n");
+  write_text("bad.csv", "name,number\n새사람,1\n웃음😀,2\n");
   RunResult bad = phone_tool("import " + text_file("bad.csv"));
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "mibo-phone: " + text_file("bad.csv") +
-                         ":3: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds\n");
+  EXPECT_EQ(bad.err, "mibo-phone: " + text_file("bad.csv") + ":3: name \"웃음😀\": '😀' (U+1F600) has no Johab code\n");
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
   // The dialer opened from the menu takes the book as written and leaves it so.
   write_package(0);
@@ -409,6 +415,12 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   ASSERT_EQ(dialer.status, 119) << dialer.err;
   EXPECT_TRUE(snap("dialer.png").valid());
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
+  // --all-numbers takes the fax number too; 김영희's two numbers are then
+  // told apart by their types.
+  RunResult all = phone_tool(std::string("import --all-numbers ") + FIXTURES + "/contacts.vcf");
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out, "added 2 entries, skipped 3 already in the book\n");
+  EXPECT_NE(phone_tool("list").out.find("김영희 팩스\t+1-919-676-9564\n"), std::string::npos);
 }
 
 }  // namespace

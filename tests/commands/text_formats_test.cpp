@@ -294,7 +294,8 @@ TEST(PhoneText, NoDoorTakesAControlByteOrANumberAModemWouldNotDial) {
   } cases[] = {
       {"book text", "[entry 1]\nname = a\nnumber = 1\\x{0D}ATS0=1\\x{0D}AT\n"},
       {"book text name", "[entry 1]\nname = \\x{1B}[31mred\nnumber = 1\n"},
-      {"vcard", "BEGIN:VCARD\nFN:a\nTEL:" + std::string(cr_number) + "\nEND:VCARD\n"},
+      // A CR ends a vCard's line; quoted-printable carries one into the value.
+      {"vcard", "BEGIN:VCARD\nFN:a\nTEL;ENCODING=QUOTED-PRINTABLE:1=0DATS0=1=0DAT\nEND:VCARD\n"},
       {"vcard name", "BEGIN:VCARD\nFN:\x1b[31mred\nTEL:1\nEND:VCARD\n"},
       {"vcard command", "BEGIN:VCARD\nFN:a\nTEL:1@ATH\nEND:VCARD\n"},
       {"csv", "name,number\na,\"" + std::string(cr_number) + "\"\n"},
@@ -326,12 +327,20 @@ TEST(PhoneText, VCardCardsGiveOneEntryPerNumberNamedWithItsType) {
   ASSERT_TRUE(import_vcard(read_fixture("contacts.vcf"), &entries, &problems)) << problems[0];
   std::vector<std::pair<std::string, std::string>> got;
   for (const PhoneEntry& e : entries) got.emplace_back(johab_to_utf8(e.name), e.number);
+  // The fax number is no number to call: skipped, unless all numbers are
+  // asked for; the card's one number left needs no type to tell it apart.
   std::vector<std::pair<std::string, std::string>> want = {{"홍길동 집", "+82-2-555-5555"},
                                                            {"홍길동 휴대폰", "+82-10-1234-5678"},
-                                                           {"김영희 직장", "+1-919-676-9515"},
-                                                           {"김영희 팩스", "+1-919-676-9564"},
+                                                           {"김영희", "+1-919-676-9515"},
                                                            {"Frank Dawson", "555-0100"}};
   EXPECT_EQ(got, want);
+  ContactImport all;
+  all.all_numbers = true;
+  entries.clear();
+  ASSERT_TRUE(import_vcard(read_fixture("contacts.vcf"), &entries, &problems, &all));
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(johab_to_utf8(entries[3].name), "김영희 팩스");
+  EXPECT_TRUE(all.notices.empty());
 }
 
 TEST(PhoneText, PhonesVCardTwoOneWithQuotedPrintableAndNoFn) {
@@ -358,9 +367,8 @@ TEST(PhoneText, VCardProblemsNameTheirLines) {
   std::vector<PhoneEntry> entries;
   ProblemList problems;
   EXPECT_FALSE(import_vcard(text, &entries, &problems));
-  std::vector<std::string> want = {"36: name \"가나다라마바사아자차\" is 20 bytes, over the 19 the book holds",
-                                   "40: name \"웃음😀 휴대폰 1\": '😀' (U+1F600) has no Johab code",
-                                   "41: name \"웃음😀 휴대폰 2\": '😀' (U+1F600) has no Johab code",
+  std::vector<std::string> want = {"40: name \"웃음😀\": '😀' (U+1F600) has no Johab code",
+                                   "41: name \"웃음😀\": '😀' (U+1F600) has no Johab code",
                                    "43: \"TEL\" outside BEGIN:VCARD ... END:VCARD"};
   EXPECT_EQ(problems.shown, want);
 }
@@ -380,9 +388,7 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
   } cases[] = {
       {"홍길동,1\n", {"1: the first line must be the header name,number"}},
       {"", {"1: the file is empty; the first line must be the header name,number"}},
-      {"name,number\na,1,2\n\nb,12345678901234567890\n",
-       {"2: expected 2 fields (name,number), found 3",
-        "4: number \"12345678901234567890\" is 20 bytes, over the 19 the book holds"}},
+      {"name,number\na,1,2\n\nb,12345678901234567890\n", {"2: expected 2 fields (name,number), found 3"}},
       {"name,number\r\n\"multi\nline\",1\r\n\"open,2\n",
        {"2: name \"multi\nline\" holds the control byte 0x0A, which no text may hold",
         "4: a quoted field has no closing quote"}},
@@ -393,6 +399,77 @@ TEST(PhoneText, CsvRowsWithQuotesAndTheirProblems) {
     EXPECT_FALSE(import_csv(c.text, &entries, &problems)) << c.text;
     EXPECT_EQ(problems.shown, c.messages) << c.text;
   }
+}
+
+// Contacts as phones and address books write them: each fixture taken as a
+// phone user expects, with the notices it gives.
+TEST(PhoneText, ContactsAsPhonesWriteThem) {
+  const std::string decomposed = "\u1112\u1161\u11ab\u1100\u1173\u11af";  // 한글 as conjoining jamo
+  const std::string long_name = "가나다라마바사";                         // 14 bytes in Johab
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> entries;  // name, number
+    std::vector<std::string> notices;
+  } cases[] = {
+      {"CR CR LF line ends",
+       "BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nFN:김\r\r\nTEL:1\r\r\nEND:VCARD\r\r\n",
+       {{"김", "1"}},
+       {}},
+      {"CR alone and a mix, with a folded line",
+       "BEGIN:VCARD\rFN:김\r\n  철수\nTEL:2\r\nEND:VCARD\r",
+       {{"김 철수", "2"}},
+       {}},
+      {"a quoted colon, semicolon and comma",
+       "BEGIN:VCARD\nFN:a\nTEL;TYPE=\"a:b;c,d\":010-1234\nEND:VCARD\n",
+       {{"a", "010-1234"}},
+       {}},
+      {"decomposed Hangul", "BEGIN:VCARD\nFN:" + decomposed + "\nTEL:3\nEND:VCARD\n", {{"한글", "3"}}, {}},
+      {"the label shortened, then the name whole",
+       "BEGIN:VCARD\nFN:" + long_name + "\nTEL;TYPE=cell:4\nTEL;TYPE=home:5\nEND:VCARD\n",
+       {{long_name + " 휴", "4"}, {long_name + " 집", "5"}},
+       {"3: the type \"휴대폰\" of \"가나다라마바사\" is shortened to fit the book's 19 bytes"}},
+      {"a long name cut on a whole character, its label left out",
+       "BEGIN:VCARD\nFN:가나다라마바사아자차\nTEL;TYPE=cell:6\nTEL;TYPE=work:7\nEND:VCARD\n",
+       {{"가나다라마바사아자", "6"}, {"가나다라마바사아자", "7"}},
+       {"3: the type \"휴대폰\" of \"가나다라마바사아자차\" is left out to fit the book's 19 bytes",
+        "3: the name \"가나다라마바사아자차\" is cut to \"가나다라마바사아자\" (18 bytes)",
+        "4: the type \"직장\" of \"가나다라마바사아자차\" is left out to fit the book's 19 bytes",
+        "4: the name \"가나다라마바사아자차\" is cut to \"가나다라마바사아자\" (18 bytes)"}},
+      {"a long number skips its entry alone",
+       "BEGIN:VCARD\nFN:b\nTEL;TYPE=cell:12345678901234567890\nTEL;TYPE=home:8\nEND:VCARD\n",
+       {{"b 집", "8"}},
+       {"3: skipped: the number \"12345678901234567890\" of \"b\" is 20 bytes, over the 19 the book holds"}},
+      {"fax and pager numbers",
+       "BEGIN:VCARD\nFN:c\nTEL;TYPE=WORK,FAX:9\nTEL;TYPE=pager:10\nTEL;TYPE=work:11\nEND:VCARD\n",
+       {{"c", "11"}},
+       {"3: skipped: the 팩스 number \"9\" of \"c\" (--all-numbers takes it)",
+        "4: skipped: the 호출기 number \"10\" of \"c\" (--all-numbers takes it)"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PhoneEntry> entries;
+    ProblemList problems;
+    ContactImport import;
+    EXPECT_TRUE(import_vcard(c.text, &entries, &problems, &import)) << c.what << ": " << problems[0];
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const PhoneEntry& e : entries) got.emplace_back(johab_to_utf8(e.name), e.number);
+    EXPECT_EQ(got, c.entries) << c.what;
+    EXPECT_EQ(import.notices.shown, c.notices) << c.what;
+  }
+  // CSV the same: a long name cut, a long number skipped, decomposed Hangul composed.
+  std::vector<PhoneEntry> entries;
+  ProblemList problems;
+  ContactImport import;
+  EXPECT_TRUE(
+      import_csv("name,number\r\r\n가나다라마바사아자차,1\r\r\nb,12345678901234567890\r\r\n" + decomposed + ",2\r\r\n",
+                 &entries, &problems, &import));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(johab_to_utf8(entries[0].name), "가나다라마바사아자");
+  EXPECT_EQ(johab_to_utf8(entries[1].name), "한글");
+  EXPECT_EQ(import.notices.size(), 2u);
+  EXPECT_EQ(import.cut, 1u);
+  EXPECT_EQ(import.skipped, 1u);
+  EXPECT_EQ(import.lines, (std::vector<int>{2, 4}));
 }
 
 TEST(DesktopEntry, KeysTheLauncherNeeds) {

@@ -5,11 +5,12 @@
 # 021234567; xdg-open reaches mibo through the installed desktop entry (an X
 # server of the test's own, temporary XDG folders); a link while the menu
 # runs is dialed by that menu; a menu that does not take the number is said.
-# Usage: dial_test.sh BUILD_DIR TEST_MODEM_PROGRAM
+# Usage: dial_test.sh BUILD_DIR TEST_MODEM_PROGRAM MENU_LOCK_HOLDER
 set -u
 build=$1
 modem_program=$2
-for tool in Xvfb xdg-open xdg-mime flock; do
+lock_holder=$3
+for tool in Xvfb xdg-open xdg-mime; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 base=$(mktemp -d "${TMPDIR:-/tmp}/dial_test.XXXXXX")
@@ -112,9 +113,9 @@ menu_pid=""
 grep -q '+82-2-123-9999	ATDT021239999	CONNECT 1200' "$state/mibo/calls.log" || fail "the running menu did not dial the link"
 
 # A menu that holds the lock but does not take the number: said, nothing left behind.
-flock "$pc/mibo.lck" sleep 30 &
+"$lock_holder" "$pc/mibo.lck" >"$base/held" &
 lock_pid=$!
-wait_for '! flock -n "$pc/mibo.lck" true 2>/dev/null' 10
+wait_for '[ -s "$base/held" ]' 10 || fail "the menu's lock could not be held"
 output=$(env -u MIBO_DRIVES -u MIBO_CONFIG HOME="$home" XDG_DATA_HOME="$data" XDG_CONFIG_HOME="$config" \
   "$prefix/bin/mibo" --dial 02-555-0000 2>&1)
 expect "status when the menu does not take the number" 1 $?
