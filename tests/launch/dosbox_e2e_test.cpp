@@ -182,9 +182,9 @@ TEST_F(DosboxFromTheMenu, ImportedGamesWithLongAndHangulNamesAndACdStartAndTheMe
     return std::string(bytes.begin(), bytes.end());
   };
   EXPECT_EQ(mark("Commander Keen 4 - Secret of the Oracle (1991)"), "game=KEEN4 tail=[] cwd=D:\\LIBRARY\\COMMAN~1\r\n")
-      << r.err;
-  EXPECT_EQ(mark("Cd Quest (1995)"), "game=CDQ tail=[] cwd=D:\\LIBRARY\\CDQUES~1 cd=from the CD\r\n") << r.err;
-  EXPECT_EQ(mark("Cue Game"), "game=CUE tail=[] cwd=D:\\LIBRARY\\CUEGAM~1 cd=from the CD\r\n") << r.err;
+      << r.out << r.err;
+  EXPECT_EQ(mark("Cd Quest (1995)"), "game=CDQ tail=[] cwd=D:\\LIBRARY\\CDQUES~1 cd=from the CD\r\n") << r.out << r.err;
+  EXPECT_EQ(mark("Cue Game"), "game=CUE tail=[] cwd=D:\\LIBRARY\\CUEGAM~1 cd=from the CD\r\n") << r.out << r.err;
   std::string hangul = dos_short_name_in(library.string(), "한글 게임");
   std::string inner = dos_short_name_in((library / "한글 게임").string(), "키인게임 모음집 (1992)");
   EXPECT_EQ(mark("한글 게임/키인게임 모음집 (1992)"),
