@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/data_files.h"
 #include "formats/menu_image.h"
 #include "settings/config.h"
 #include "platform/dos.h"
@@ -171,7 +172,7 @@ bool lock_menu_folder(const std::string& folder, bool for_writing, int* descript
       return false;
   }
   std::string failed;
-  if (host_finish_file_set(folder + "/" + FILE_SET_JOURNAL_NAME, &failed) != 0) {
+  if (host_finish_file_set(folder + "/" + FILE_SET_JOURNAL_NAME, folder_data_files(), &failed) != 0) {
     complain(failed + ": " + dos_error_text(errno) +
              "; the last edit of the menu's files cannot be finished, so nothing was done");
     return false;

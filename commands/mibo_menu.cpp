@@ -19,6 +19,7 @@
 #include "commands/dos_import.h"
 #include "commands/field_text.h"
 #include "commands/menu_text.h"
+#include "formats/data_files.h"
 #include "formats/icon_records.h"
 #include "formats/menu_image.h"
 #include "formats/text_code.h"
@@ -370,7 +371,7 @@ int command_import(Menu* menu, const std::vector<std::string>& args) {
   std::vector<uint8_t> def_bytes = file_bytes(&imported.image, sizeof imported.image, menu->def_after);
   std::vector<uint8_t> options_bytes = file_bytes(&imported.options, sizeof imported.options, menu->options_after);
   std::vector<FilePart> parts;
-  if (menu->def_exists) parts.push_back({in_folder(*menu, "mibo.bak"), previous.data(), previous.size()});
+  if (menu->def_exists) parts.push_back({in_folder(*menu, MENU_BACKUP_NAME), previous.data(), previous.size()});
   if (imported.has_options)
     parts.push_back({in_folder(*menu, OPTIONS_FILE_NAME), options_bytes.data(), options_bytes.size()});
   parts.push_back({def, def_bytes.data(), def_bytes.size()});

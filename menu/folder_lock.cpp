@@ -8,6 +8,7 @@
 #include <string>
 
 #include "appcore/write_failure.h"
+#include "formats/data_files.h"
 #include "hangul/johab_text.h"
 #include "widgets/widgets.h"
 #include "menu/main_loop.h"
@@ -57,7 +58,7 @@ void hold_folder_lock() {
     menu_halt(EXIT_FILES_BUSY);
   }
   std::string failed;
-  if (got == FileLock::taken && dos_finish_file_set(&failed) != 0) {
+  if (got == FileLock::taken && dos_finish_file_set(folder_data_files(), &failed) != 0) {
     std::fprintf(stderr, "%s: cannot finish the last edit of the menu's files (%s): %s; the menu did not start\n",
                  program_invocation_short_name, failed.c_str(), dos_error_text(errno));
     std::fflush(stderr);

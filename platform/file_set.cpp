@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "platform/dos.h"
 
@@ -91,15 +92,21 @@ bool parse_journal(const std::string& bytes, std::vector<JournalPart>* parts) {
 
 // Removes the new files of the journal's folder that no journal names: what
 // a replacement or a set cut short before its journal left. Only names of
-// the form NAME.new-XXXXXX, the way host_stage_file makes them.
-void remove_stray_new_files(const std::string& folder) {
+// the form NAME.new-XXXXXX, the way host_stage_file makes them, of the data
+// files named and of the journal: nothing else of the folder is touched.
+void remove_stray_new_files(const std::string& folder, std::vector<std::string> names) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
+  names.push_back(FILE_SET_JOURNAL_NAME);
   size_t suffix = strlen(STAGED_SUFFIX);
   while (struct dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     size_t at = name.rfind(STAGED_SUFFIX);
     if (at == std::string::npos || at == 0 || name.size() != at + suffix + STAGED_TAIL) continue;
+    std::string base = name.substr(0, at);
+    bool ours = false;
+    for (const std::string& data_file : names) ours = ours || strcasecmp(base.c_str(), data_file.c_str()) == 0;
+    if (!ours) continue;
     std::string path = folder + "/" + name;
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
@@ -128,7 +135,7 @@ int finish_parts(const std::string& journal, const std::vector<JournalPart>& par
 
 }  // namespace
 
-int host_finish_file_set(const std::string& journal, std::string* failed) {
+int host_finish_file_set(const std::string& journal, const std::vector<std::string>& names, std::string* failed) {
   std::string bytes;
   if (!read_journal(journal, &bytes)) {
     if (errno != ENOENT) {
@@ -145,18 +152,18 @@ int host_finish_file_set(const std::string& journal, std::string* failed) {
       return -1;
     }
   }
-  remove_stray_new_files(folder_of(journal));
+  remove_stray_new_files(folder_of(journal), names);
   return 0;
 }
 
-int dos_finish_file_set(std::string* failed) {
+int dos_finish_file_set(const std::vector<std::string>& names, std::string* failed) {
   std::string journal;
   if (!dos_host_path(FILE_SET_JOURNAL_NAME, &journal)) {
     *failed = FILE_SET_JOURNAL_NAME;
     errno = ENOENT;
     return -1;
   }
-  return host_finish_file_set(journal, failed);
+  return host_finish_file_set(journal, names, failed);
 }
 
 FileSetResult host_replace_file_set(const std::string& journal, const std::vector<FileSetPart>& parts,

@@ -39,9 +39,10 @@ FileSetResult host_replace_file_set(const std::string& journal, const std::vecto
                                     std::string* failed);
 
 // Finishes the set the journal at host path journal names, if any, and
-// removes the new files no journal names (a set cut short before its
-// journal, a replacement cut short). Needs the folder's lock. 0, or -1 with
-// errno and *failed naming the file that could not take its place.
-int host_finish_file_set(const std::string& journal, std::string* failed);
+// removes the new files of the folder's data files (names, matched without
+// regard to case) that no journal names: a set cut short before its journal,
+// a replacement cut short. Needs the folder's lock. 0, or -1 with errno and
+// *failed naming the file that could not take its place.
+int host_finish_file_set(const std::string& journal, const std::vector<std::string>& names, std::string* failed);
 // The same for the journal in the current folder, by its DOS name.
-int dos_finish_file_set(std::string* failed);
+int dos_finish_file_set(const std::vector<std::string>& names, std::string* failed);

@@ -21,6 +21,9 @@ namespace {
 
 std::vector<uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The data files of these tests' folders.
+const std::vector<std::string> DATA = {"a.dat", "b.dat", "c.dat"};
+
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -69,20 +72,22 @@ TEST(FileSet, TheNextStartFinishesAJournalAndRemovesStrayNewFiles) {
   std::string text = journal_of({{a, a + ".new-A1b2C3"}, {b, b + ".new-Q1w2E3"}});
   drive.write(FILE_SET_JOURNAL_NAME, bytes_of(text));
   // What a replacement cut short before any journal left.
-  drive.write("c.dat.new-zzzzzz", bytes_of("half"));
+  drive.write("C.DAT.new-zzzzzz", bytes_of("half"));
+  drive.write("photo.jpg.new-zzzzzz", bytes_of("a file of the user's own"));
   std::string failed;
-  ASSERT_EQ(host_finish_file_set(journal, &failed), 0) << failed;
+  ASSERT_EQ(host_finish_file_set(journal, DATA, &failed), 0) << failed;
   EXPECT_EQ(drive.read("a.dat"), bytes_of("new a"));
   EXPECT_EQ(drive.read("b.dat"), bytes_of("new b"));
-  EXPECT_EQ(names_in(drive.path("")), (std::vector<std::string>{"a.dat", "b.dat"}));
-  ASSERT_EQ(host_finish_file_set(journal, &failed), 0) << "nothing to do is no failure";
+  EXPECT_EQ(names_in(drive.path("")), (std::vector<std::string>{"a.dat", "b.dat", "photo.jpg.new-zzzzzz"}));
+  ASSERT_EQ(host_finish_file_set(journal, DATA, &failed), 0) << "nothing to do is no failure";
+  fs::remove(drive.path("photo.jpg.new-zzzzzz"));
 
   // A journal cut short or naming a file that is no new file of its target
   // was never put in place by a set: the old files stay.
   for (const std::string& bad : {text.substr(0, text.size() - 2), journal_of({{b, a}})}) {
     drive.write("b.dat.new-R4t5Y6", bytes_of("other b"));
     drive.write(FILE_SET_JOURNAL_NAME, bytes_of(bad));
-    ASSERT_EQ(host_finish_file_set(journal, &failed), 0);
+    ASSERT_EQ(host_finish_file_set(journal, DATA, &failed), 0);
     EXPECT_EQ(drive.read("a.dat"), bytes_of("new a"));
     EXPECT_EQ(drive.read("b.dat"), bytes_of("new b"));
     EXPECT_EQ(names_in(drive.path("")), (std::vector<std::string>{"a.dat", "b.dat"}));
