@@ -100,13 +100,16 @@ class DosboxFromTheMenu : public MenuRun {
   }
 
   // The loader started from the package directory with the script, the
-  // DOSBox runner selected by the one line of the configuration file.
+  // DOSBox runner selected by the one line of the configuration file. SDL
+  // keeps to the X server: a DOSBox that cannot reach it says so and ends,
+  // rather than drawing into the test's output.
   RunResult run_loader(const std::string& script, const std::string& env = "") {
     std::ofstream(root_ / "mibo.conf", std::ios::binary)
         << "[mibo]\ndos_runner = dosbox\ndosbox_conf = " << (root_ / "dosbox.conf").string() << "\n";
     return run(script,
                "HOME='" + (root_ / "home").string() + "' MIBO_CONFIG='" + (root_ / "mibo.conf").string() +
-                   "' DISPLAY=" + x_server.display + " SDL_AUDIODRIVER=dummy MIBO_DRIVES='" + drives_ + "' " + env,
+                   "' DISPLAY=" + x_server.display + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 MIBO_DRIVES='" +
+                   drives_ + "' " + env,
                file("mibo.com").string());
   }
 
