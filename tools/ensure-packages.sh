@@ -10,7 +10,7 @@ done
 if [ "$(id -u)" = 0 ]; then
   echo "installing:$missing"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >/dev/null && apt-get install -y -qq $missing >/dev/null || {
+  apt-get update -qq >/dev/null && apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing >/dev/null || {
     echo "apt-get could not install:$missing" >&2; exit 1; }
 else
   echo "missing Debian packages:$missing" >&2

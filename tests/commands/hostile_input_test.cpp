@@ -34,9 +34,11 @@ class HostileInput : public MenuRun {
     std::string quarantine = "ASAN_OPTIONS='quarantine_size_mb=8" +
                              std::string(asan != nullptr && asan[0] != 0 ? std::string(":") + asan : "") + "' ";
     const char* lsan = getenv("LSAN_OPTIONS");
+    // A bound, not a wait: 15 MB of bad lines take over a minute under the
+    // sanitizers on a fully loaded machine.
     std::string command = quarantine + "LSAN_OPTIONS='print_suppressions=0:suppressions=" FIXTURES "/lsan.supp" +
                           std::string(lsan != nullptr && lsan[0] != 0 ? std::string(":") + lsan : "") +
-                          "' MIBO_DRIVES='C=" + drive().string() + ";Z=/' timeout 60 '" + program + "' --menu-dir '" +
+                          "' MIBO_DRIVES='C=" + drive().string() + ";Z=/' timeout 300 '" + program + "' --menu-dir '" +
                           drive().string() + "' " + args;
     fs::path peak = root_ / "peak.txt";
     pid_t child = fork();
@@ -124,8 +126,7 @@ TEST_F(HostileInput, EachEndsWithItsMessageInLittleMemory) {
       {"15 MB of bad vCard lines", [] {}, MIBO_PHONE, "import " + at("bad.vcf"), "more problems"},
       {"a name of 10 MB", [] {}, MIBO_PHONE, "import " + at("huge-name.vcf"),
        "2: FN is 10485760 bytes long, longer than any name or number"},
-      {"a name of 10 MB in the book's text", [] {}, MIBO_PHONE, "import " + at("huge-name.txt"),
-       "n…nnnnnnnn"},
+      {"a name of 10 MB in the book's text", [] {}, MIBO_PHONE, "import " + at("huge-name.txt"), "n…nnnnnnnn"},
       {"a value of 10 MB", [] {}, MIBO_PHONE, "import --format csv " + at("huge-name.csv"),
        "2: a field of 10485760 bytes, longer than any name or number"},
       {"millions of keys", [] {}, MIBO_PHONE, "import " + at("keys.txt"),

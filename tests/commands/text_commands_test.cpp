@@ -236,32 +236,42 @@ TEST_F(TextCommands, AProgramTheMenuStartsDoesNotKeepItsLock) {
   EXPECT_EQ(std::string(started.begin(), started.end()), "free\n");
 }
 
+// Entries and icons of the test's own (desktop/): a plain program, one run
+// in the terminal, one with a field code, their icons found in the hicolor
+// theme of the data folders, two SVG and one PNG.
 TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {
-  const char* entries[] = {"/usr/share/applications/debian-xterm.desktop", "/usr/share/applications/htop.desktop",
-                           "/usr/share/applications/l3afpad.desktop"};
-  for (const char* entry : entries)
-    if (!fs::exists(entry)) GTEST_SKIP() << entry << " is not installed (tools/debian-packages.txt)";
+  const std::string data = std::string(FIXTURES) + "/desktop";
+  const std::string entries[] = {data + "/applications/viewer.desktop", data + "/applications/monitor.desktop",
+                                 data + "/applications/editor.desktop"};
+  // The programs, on drive C: and found along PATH.
+  const fs::path bin = drive() / "bin";
+  fs::create_directory(bin);
+  for (const char* program : {"viewer", "monitor", "editor", "term"}) {
+    std::ofstream(bin / program) << "#!/bin/sh\n";
+    fs::permissions(bin / program, fs::perms::owner_all);
+  }
   write_back_picture();
   write_icon_library(30);
   write_menu_def({});
   write_options(1, 3);
-  // The system's themes only, not icons of the user's own.
-  setenv("XDG_DATA_DIRS", "/usr/share", 1);
+  // The test's themes only, not icons of the user's own.
+  setenv("XDG_DATA_DIRS", data.c_str(), 1);
   setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-  RunResult r = menu_tool(std::string("import-desktop ") + entries[0] + " " + entries[1] + " " + entries[2],
-                          "MIBO_TERMINAL= MIBO_ICON_THEME= PATH=/usr/bin:/bin");
+  const std::string path = "PATH=" + bin.string();
+  RunResult r = menu_tool("import-desktop " + entries[0] + " " + entries[1] + " " + entries[2],
+                          "MIBO_TERMINAL='term -e' MIBO_ICON_THEME= " + path);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "added 3 items\n");
   EXPECT_EQ(menu_tool("list").out,
-            "1\tXTerm\tZ:\\usr\\bin\tZ:\\usr\\bin\\xterm\ticon 31\n"
-            "2\tHtop\tZ:\\usr\\bin\tZ:\\usr\\bin\\x-terminal-emulator -e htop\ticon 32\n"
-            "3\tL3afpad\tZ:\\usr\\bin\tZ:\\usr\\bin\\l3afpad\ticon 33\n");
+            "1\tViewer\tC:\\bin\tC:\\bin\\viewer\ticon 31\n"
+            "2\tMonitor\tC:\\bin\tC:\\bin\\term -e monitor\ticon 32\n"
+            "3\tEditor\tC:\\bin\tC:\\bin\\editor\ticon 33\n");
 
   // Once is enough: a second import adds nothing.
-  RunResult again = menu_tool(std::string("import-desktop ") + entries[2], "PATH=/usr/bin:/bin");
+  RunResult again = menu_tool("import-desktop " + entries[2], path);
   EXPECT_EQ(again.out, "added 0 items\n");
-  EXPECT_EQ(again.err, std::string("mibo-menu: ") + entries[2] + ": skipped: the menu has it already as item 3\n");
+  EXPECT_EQ(again.err, "mibo-menu: " + entries[2] + ": skipped: the menu has it already as item 3\n");
 
   // Each icon is the theme's picture through png2icon's converter: the PNG
   // itself, and the SVG icons drawn at 64 x 64 first.
@@ -269,16 +279,16 @@ TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {
   std::string error;
   ASSERT_TRUE(read_icon_library(file("miboicon.whf").string(), &icons, &error)) << error;
   ASSERT_EQ(icons.size(), 33u);
-  EXPECT_EQ(find_theme_icon("l3afpad", ""), "/usr/share/icons/hicolor/64x64/apps/l3afpad.png");
-  EXPECT_EQ(find_theme_icon("htop", ""), "/usr/share/icons/hicolor/scalable/apps/htop.svg");
-  const char* theme_files[] = {"/usr/share/icons/hicolor/scalable/apps/mini.xterm.svg",
-                               "/usr/share/icons/hicolor/scalable/apps/htop.svg",
-                               "/usr/share/icons/hicolor/64x64/apps/l3afpad.png"};
+  const std::string theme_files[] = {data + "/icons/hicolor/scalable/apps/viewer.svg",
+                                     data + "/icons/hicolor/scalable/apps/monitor.svg",
+                                     data + "/icons/hicolor/64x64/apps/editor.png"};
+  EXPECT_EQ(find_theme_icon("editor", ""), theme_files[2]);
+  EXPECT_EQ(find_theme_icon("monitor", ""), theme_files[1]);
   for (int i = 0; i < 3; i++) {
     std::string png = theme_files[i];
     if (png.ends_with(".svg")) {
       png = (root_ / ("icon" + std::to_string(i) + ".png")).string();
-      ASSERT_EQ(std::system(("rsvg-convert -w 64 -h 64 -o '" + png + "' " + theme_files[i]).c_str()), 0);
+      ASSERT_EQ(std::system(("rsvg-convert -w 64 -h 64 -o '" + png + "' '" + theme_files[i] + "'").c_str()), 0);
     }
     IndexedPicture expected;
     ASSERT_TRUE(png_to_icon(png, Dither::pattern, &expected, &error)) << error;
@@ -421,6 +431,37 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   ASSERT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(all.out, "added 2 entries, skipped 3 already in the book\n");
   EXPECT_NE(phone_tool("list").out.find("김영희 팩스\t+1-919-676-9564\n"), std::string::npos);
+}
+
+// vCard and CSV exports read back through import to the same book: names
+// in Hangul and with a comma, a number with a comma, names made of a card's
+// name and a number's type.
+TEST_F(TextCommands, PhoneBookExportedToVCardAndCsvImportsBackTheSame) {
+  ASSERT_EQ(phone_tool(std::string("import ") + FIXTURES + "/contacts.vcf").status, 0);
+  ASSERT_EQ(phone_tool(std::string("import ") + FIXTURES + "/contacts.csv").status, 0);
+  const std::string listed = phone_tool("list").out;
+  const std::vector<uint8_t> book = read_bytes(file("mibophon.dat"));
+  const int entries = int(std::count(listed.begin(), listed.end(), '\n'));
+  ASSERT_EQ(book.size(), 5u + size_t(entries) * 42);
+  ASSERT_GE(entries, 7);
+  for (const char* format : {"vcf", "csv"}) {
+    const std::string exported = text_file(std::string("book.") + format);
+    RunResult out = phone_tool("export " + exported);
+    ASSERT_EQ(out.status, 0) << format << ": " << out.err;
+    for (int i = 0; i < entries; i++) ASSERT_EQ(phone_tool("remove 1").status, 0) << format;
+    ASSERT_EQ(phone_tool("list").out, "") << format;
+    RunResult in = phone_tool("import " + exported);
+    ASSERT_EQ(in.status, 0) << format << ": " << in.err;
+    EXPECT_EQ(in.out, "added " + std::to_string(entries) + " entries\n") << format;
+    EXPECT_EQ(phone_tool("list").out, listed) << format;
+    EXPECT_EQ(read_bytes(file("mibophon.dat")), book) << format;
+  }
+  // The format by --format, to standard output: CSV lines end in CR LF.
+  RunResult csv = phone_tool("export --format csv");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "name,number\r");
+  EXPECT_NE(csv.out.find("\r\n\"Kim, Young\",010-1234-5678\r\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\r\n이순신,\"123,456\"\r\n"), std::string::npos) << csv.out;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <map>
 #include <sstream>
@@ -89,7 +90,7 @@ int position_of(const std::vector<std::string>& calls, const std::string& name, 
   return -1;
 }
 
-class CrashTest : public MenuRun {
+class CrashTest : public MenuRun, public ::testing::WithParamInterface<size_t> {
  protected:
   // A group G (three members) first, then programs P and Q; a book of two.
   void write_start() {
@@ -167,55 +168,62 @@ class CrashTest : public MenuRun {
 
 bool strace_can_trace() { return std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") == 0; }
 
-TEST_F(CrashTest, EveryKillAndEveryFullDiskLeavesWholeFilesAndAFailureIsSaid) {
+// One case for each edit, so that the edits run side by side.
+TEST_P(CrashTest, EveryKillAndEveryFullDiskLeavesWholeFilesAndAFailureIsSaid) {
   if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace here (not installed, or ptrace not permitted)";
-  for (const Scenario& scenario : SCENARIOS) {
-    const std::string script = "move 320 240\n" + scenario.script + QUIT;
-    write_start();
-    std::vector<Files> states = {files()};
-    Traced clean = traced(script, "");
-    ASSERT_EQ(clean.status, 119) << scenario.edit << ": " << clean.err;
-    ASSERT_FALSE(clean.calls.empty()) << scenario.edit << ": strace saw no writing call; its log:\n" << clean.log;
-    states.push_back(files());
-    ASSERT_NE(states[0], states[1]) << scenario.edit << ": the edit changed nothing";
+  const Scenario& scenario = SCENARIOS[GetParam()];
+  const std::string script = "move 320 240\n" + scenario.script + QUIT;
+  write_start();
+  std::vector<Files> states = {files()};
+  Traced clean = traced(script, "");
+  ASSERT_EQ(clean.status, 119) << scenario.edit << ": " << clean.err;
+  ASSERT_FALSE(clean.calls.empty()) << scenario.edit << ": strace saw no writing call; its log:\n" << clean.log;
+  states.push_back(files());
+  ASSERT_NE(states[0], states[1]) << scenario.edit << ": the edit changed nothing";
 
-    // Kills, in the order of the calls: each file goes from its state before
-    // the edit to the one after it once, and no later kill takes it back.
-    std::map<int, std::map<std::string, int>> after_kill;  // call position -> states
-    for (const char* call : WRITING_CALLS) {
-      for (int n = 1; position_of(clean.calls, call, n) >= 0; ++n) {
-        std::string what = std::string(scenario.edit) + ", kill at " + call + " " + std::to_string(n);
-        Traced t = traced(script, std::string(call) + ":signal=KILL:when=" + std::to_string(n));
-        EXPECT_EQ(t.status, 128 + SIGKILL) << what << ": " << t.err;
-        after_kill[position_of(clean.calls, call, n)] = state_of(states, what);
-      }
+  // Kills, in the order of the calls: each file goes from its state before
+  // the edit to the one after it once, and no later kill takes it back.
+  std::map<int, std::map<std::string, int>> after_kill;  // call position -> states
+  for (const char* call : WRITING_CALLS) {
+    for (int n = 1; position_of(clean.calls, call, n) >= 0; ++n) {
+      std::string what = std::string(scenario.edit) + ", kill at " + call + " " + std::to_string(n);
+      Traced t = traced(script, std::string(call) + ":signal=KILL:when=" + std::to_string(n));
+      EXPECT_EQ(t.status, 128 + SIGKILL) << what << ": " << t.err;
+      after_kill[position_of(clean.calls, call, n)] = state_of(states, what);
     }
-    ASSERT_FALSE(after_kill.empty()) << scenario.edit << ": no writing call to kill at; strace's log:\n" << clean.log;
-    for (const char* name : DATA_FILES) {
-      int last = 0;
-      for (const auto& [position, found] : after_kill) {
-        EXPECT_GE(found.at(name), last) << scenario.edit << ": " << name << " lost an edit at "
-                                        << clean.calls[position];
-        last = std::max(last, found.at(name));
-      }
-      EXPECT_EQ(after_kill.rbegin()->second.at(name), 1) << scenario.edit << ": " << name << " at the last call";
+  }
+  ASSERT_FALSE(after_kill.empty()) << scenario.edit << ": no writing call to kill at; strace's log:\n" << clean.log;
+  for (const char* name : DATA_FILES) {
+    int last = 0;
+    for (const auto& [position, found] : after_kill) {
+      EXPECT_GE(found.at(name), last) << scenario.edit << ": " << name << " lost an edit at " << clean.calls[position];
+      last = std::max(last, found.at(name));
     }
+    EXPECT_EQ(after_kill.rbegin()->second.at(name), 1) << scenario.edit << ": " << name << " at the last call";
+  }
 
-    // Full disks: a failed write of a data file is said, with its status.
-    for (const char* call : WRITING_CALLS) {
-      for (int n = 1; position_of(clean.calls, call, n) >= 0; ++n) {
-        const std::string& line = clean.calls[position_of(clean.calls, call, n)];
-        std::string what = std::string(scenario.edit) + ", ENOSPC at " + line.substr(0, 90);
-        Traced t = traced(script, std::string(call) + ":error=ENOSPC:when=" + std::to_string(n));
-        state_of(states, what);
-        if (line.find(".new-") == std::string::npos) continue;  // not a data file's content
-        EXPECT_EQ(t.status, EXIT_WRITE_FAILED) << what << ": " << t.err;
-        EXPECT_NE(t.err.find("cannot write"), std::string::npos) << what << ": " << t.err;
-        EXPECT_NE(t.err.find("No space left on device"), std::string::npos) << what << ": " << t.err;
-      }
+  // Full disks: a failed write of a data file is said, with its status.
+  for (const char* call : WRITING_CALLS) {
+    for (int n = 1; position_of(clean.calls, call, n) >= 0; ++n) {
+      const std::string& line = clean.calls[position_of(clean.calls, call, n)];
+      std::string what = std::string(scenario.edit) + ", ENOSPC at " + line.substr(0, 90);
+      Traced t = traced(script, std::string(call) + ":error=ENOSPC:when=" + std::to_string(n));
+      state_of(states, what);
+      if (line.find(".new-") == std::string::npos) continue;  // not a data file's content
+      EXPECT_EQ(t.status, EXIT_WRITE_FAILED) << what << ": " << t.err;
+      EXPECT_NE(t.err.find("cannot write"), std::string::npos) << what << ": " << t.err;
+      EXPECT_NE(t.err.find("No space left on device"), std::string::npos) << what << ": " << t.err;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Edits, CrashTest, ::testing::Range(size_t(0), std::size(SCENARIOS)),
+                         [](const ::testing::TestParamInfo<size_t>& edit) {
+                           std::string name;
+                           for (const char* c = SCENARIOS[edit.param].edit; *c != 0; ++c)
+                             if (isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return std::to_string(edit.param) + "_" + name;
+                         });
 
 }  // namespace
 }  // namespace menu_test

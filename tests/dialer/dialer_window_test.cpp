@@ -465,6 +465,44 @@ TEST_F(DialerWindow, DialingWithNoDeviceOnThePortIsSaid) {
   EXPECT_NE(after_pixels[0], after_pixels[1]);
 }
 
+// Steps that change nothing, while the dialer dials, hangs up and counts down.
+std::string idle_steps(int count) {
+  std::string steps;
+  for (int i = 0; i < count; i++) steps += "move 5 5\n";
+  return steps;
+}
+
+// A busy line dialed again from the window: BUSY, BUSY, then CONNECT, each
+// dial hung up and logged; and a countdown on the message line that Esc stops.
+TEST_F(DialerWindow, BusyLineIsDialedAgainAndEscStopsTheCountdown) {
+  write_book({{"A", "02-123-4567"}});
+  std::string state = "XDG_STATE_HOME='" + drive_.path("state").string() + "'";
+  {
+    TestModem modem(1, true, {"BUSY", "BUSY", "CONNECT 1200"});
+    ASSERT_TRUE(modem.ready());
+    ViewState v = run(keys("Enter Enter") + idle_steps(150) + keys("Esc"), state + " MIBO_REDIAL_DELAY=1");
+    ASSERT_EQ(v.result, 0) << v.err;
+    std::vector<std::string> expected = {"dial ATDT021234567 BUSY", "dial ATDT021234567 BUSY",
+                                         "dial ATDT021234567 CONNECT 1200", "escape", "hang up"};
+    EXPECT_EQ(modem.events(), expected);
+    EXPECT_EQ(modem.received().find("ATDT021234567\rATH\rATDT021234567\rATH\rATDT021234567\r"), 0u);
+  }
+  std::ifstream log(drive_.path("state/mibo/calls.log"));
+  std::vector<std::string> results;
+  for (std::string line; std::getline(log, line);) results.push_back(line.substr(line.rfind('\t') + 1));
+  EXPECT_EQ(results, (std::vector<std::string>{"BUSY", "BUSY", "CONNECT 1200"}));
+
+  TestModem busy(1, true, {"BUSY"});
+  ASSERT_TRUE(busy.ready());
+  ViewState v = run(
+      keys("Enter Enter") + idle_steps(20) + "snap counting.png\n" + keys("Esc") + "snap stopped.png\n" + keys("Esc"),
+      state);
+  ASSERT_EQ(v.result, 0) << v.err;
+  EXPECT_EQ(busy.events(), (std::vector<std::string>{"dial ATDT021234567 BUSY"}));
+  EXPECT_FALSE(same_box(snap("counting.png"), snap("stopped.png"), 0, 462, 639, 479));  // another message
+  EXPECT_NE(message_pixels(snap("counting.png")), 0);
+}
+
 // A number handed over by mibo --dial (the request file beside the book):
 // the running dialer dials it; a number of the book is shown with its entry,
 // another is dialed and offered for the book, its number ready in the editor.

@@ -77,9 +77,8 @@ TEST(JohabText, RefusesWhatJohabCannotHoldAndBrokenSequences) {
       "\xE4\xB8\x80",      // 一: a CJK ideograph
       "\xF0\x9F\x98\x80",  // a four-byte sequence
       "\xEA\xB0",          // 가 cut short at the end
-      "\xEA\xB0"
-      "A",     // 가 cut short inside
-      "\x80",  // a lone continuation byte
+      "\xEA\xB0\x41",      // 가 cut short inside (by an A)
+      "\x80",              // a lone continuation byte
   };
   for (const char* s : refused) EXPECT_EQ(ours(s), "<refused>") << s;
 }

@@ -78,7 +78,7 @@ TEST_F(ThreeSet, Layout390) {
 TEST_F(ThreeSet, LayoutFinal) {
   check("3-final", {
                        {"m f s k b x", "한"_johab, "국"_johab},
-                       {"k f A", "", "갇"_johab},                         // Shift-A: final ㄷ
+                       {"k f A", "", "갇"_johab},                       // Shift-A: final ㄷ
                        {"m f s ~", "한"_johab + iconv_johab("※"), ""},  // a symbol key
                        {"k f \"", "가"_johab + iconv_johab("·"), ""},
                        {"k f H", "가0"_johab, ""},

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The Debian package made by cpack from the build: it holds the installed
-# tree (the programs under their mibo- names, the diskette, the desktop
+# The Debian package made by cpack from a staged install of the build (the
+# build is only read: cpack's own install would first bring the whole build
+# up to date while other tests run its programs): it holds the installed tree (the programs under their mibo- names, the diskette, the desktop
 # entry, the icons, the manual pages, the documents), its dependencies come
 # from dpkg-shlibdeps, and lintian finds no error in it. Skipped (77) without cpack's Debian tools.
 # Usage: package_test.sh BUILD_DIR VERSION
@@ -12,9 +13,25 @@ for tool in cpack dpkg-deb dpkg-shlibdeps; do
 done
 base=$(mktemp -d "${TMPDIR:-/tmp}/package_test.XXXXXX")
 trap 'rm -rf "$base"' EXIT
+# cpack, dpkg and lintian keep their own temporary files in the test's folder.
+mkdir "$base/tmp"
+TMPDIR=$base/tmp
+export TMPDIR
 . "$(dirname "$0")/../support/checks.sh"
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$base/out" >"$base/cpack.log" 2>&1 ||
+# The tree as cpack would install it (stripped, under the package's prefix),
+# then packed with the build's own package settings, compressed with gzip:
+# the contents are what is checked here, and xz takes several times longer
+# over the sanitizer build's programs (tools/make-deb.sh makes the xz one).
+DESTDIR="$base/stage" cmake --install "$build" --prefix /usr --strip >"$base/install.log" 2>&1 ||
+  { cat "$base/install.log" >&2; echo "FAILED: cmake --install" >&2; exit 1; }
+cat >"$base/cpack.cmake" <<EOF
+include("$build/CPackConfig.cmake")
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+set(CPACK_INSTALLED_DIRECTORIES "$base/stage;/")
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
+EOF
+cpack -G DEB --config "$base/cpack.cmake" -B "$base/out" >"$base/cpack.log" 2>&1 ||
   { cat "$base/cpack.log" >&2; echo "FAILED: cpack -G DEB" >&2; exit 1; }
 deb=$(ls "$base"/out/mibo_"$version"_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || { echo "FAILED: no mibo_${version}_*.deb made" >&2; exit 1; }

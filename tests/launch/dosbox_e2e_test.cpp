@@ -100,13 +100,16 @@ class DosboxFromTheMenu : public MenuRun {
   }
 
   // The loader started from the package directory with the script, the
-  // DOSBox runner selected by the one line of the configuration file.
+  // DOSBox runner selected by the one line of the configuration file. SDL
+  // keeps to the X server: a DOSBox that cannot reach it says so and ends,
+  // rather than drawing into the test's output.
   RunResult run_loader(const std::string& script, const std::string& env = "") {
     std::ofstream(root_ / "mibo.conf", std::ios::binary)
         << "[mibo]\ndos_runner = dosbox\ndosbox_conf = " << (root_ / "dosbox.conf").string() << "\n";
     return run(script,
                "HOME='" + (root_ / "home").string() + "' MIBO_CONFIG='" + (root_ / "mibo.conf").string() +
-                   "' DISPLAY=" + x_server.display + " SDL_AUDIODRIVER=dummy MIBO_DRIVES='" + drives_ + "' " + env,
+                   "' DISPLAY=" + x_server.display + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 MIBO_DRIVES='" +
+                   drives_ + "' " + env,
                file("mibo.com").string());
   }
 
@@ -182,9 +185,9 @@ TEST_F(DosboxFromTheMenu, ImportedGamesWithLongAndHangulNamesAndACdStartAndTheMe
     return std::string(bytes.begin(), bytes.end());
   };
   EXPECT_EQ(mark("Commander Keen 4 - Secret of the Oracle (1991)"), "game=KEEN4 tail=[] cwd=D:\\LIBRARY\\COMMAN~1\r\n")
-      << r.err;
-  EXPECT_EQ(mark("Cd Quest (1995)"), "game=CDQ tail=[] cwd=D:\\LIBRARY\\CDQUES~1 cd=from the CD\r\n") << r.err;
-  EXPECT_EQ(mark("Cue Game"), "game=CUE tail=[] cwd=D:\\LIBRARY\\CUEGAM~1 cd=from the CD\r\n") << r.err;
+      << r.out << r.err;
+  EXPECT_EQ(mark("Cd Quest (1995)"), "game=CDQ tail=[] cwd=D:\\LIBRARY\\CDQUES~1 cd=from the CD\r\n") << r.out << r.err;
+  EXPECT_EQ(mark("Cue Game"), "game=CUE tail=[] cwd=D:\\LIBRARY\\CUEGAM~1 cd=from the CD\r\n") << r.out << r.err;
   std::string hangul = dos_short_name_in(library.string(), "한글 게임");
   std::string inner = dos_short_name_in((library / "한글 게임").string(), "키인게임 모음집 (1992)");
   EXPECT_EQ(mark("한글 게임/키인게임 모음집 (1992)"),

@@ -2,8 +2,10 @@
 // appended to c:\autoexec.bat, checked byte for byte on a temporary drive C:
 // whose folder mibo is the current directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -55,7 +57,10 @@ class LoaderRecord : public ::testing::Test {
   void TearDown() override {
     fs::current_path(old_folder);
     unsetenv("MIBO_DRIVES");
-    fs::permissions(loader, fs::perms::owner_all, fs::perm_options::add);
+    // Only a file of the test's own gets its mode back (never what a link
+    // in its place leads to), so that the folder can always be removed.
+    if (fs::is_regular_file(fs::symlink_status(loader)))
+      fs::permissions(loader, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(base);
   }
   // write_loader_path on a copy of directory in a buffer of the size the
@@ -147,14 +152,34 @@ TEST_F(LoaderRecord, RefusalsLeaveTheLoaderUntouched) {
   EXPECT_EQ(read_file(loader), sample_loader());
 }
 
-// A device in the loader's place (here one whose writes always fail) is no
-// loader: it is refused at the open and never reported written.
+// Something other than a file in the loader's place (here a FIFO, which an
+// open for writing would wait on) is no loader: it is refused at the open,
+// without waiting, and never reported written.
 TEST_F(LoaderRecord, RecordThatCannotBeWrittenIsNotReportedWritten) {
   fs::remove(loader);
-  fs::create_symlink("/dev/full", loader);
+  ASSERT_EQ(mkfifo(loader.c_str(), 0600), 0);
   std::string buffer, printed;
   EXPECT_EQ(write_record("c:\\mibo", &buffer, &printed), -1);
   EXPECT_EQ(printed, "file open failure.\n");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(loader)));
+}
+
+// A write that fails (the file-size limit below the record's offset, as on a
+// full disk) is a write failure, and the loader keeps its bytes.
+TEST_F(LoaderRecord, FailedWriteOfTheRecordIsAWriteFailure) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 400;
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string buffer, printed;
+  int result = write_record("c:\\mibo", &buffer, &printed);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(printed, "file write failure.\n");
+  EXPECT_EQ(read_file(loader), sample_loader());
 }
 
 // The block the installation at c:\mibo appends.

@@ -1,8 +1,8 @@
 // The event loop of the real Menu program under the script host: the arrow
 // rules at the top level and in a group, the menu key chosen by flag 1 of the
 // configuration block (a patched copy of the program), Alt-C and Alt-B with
-// their redraw, the quit confirmation, the right button around an open group
-// and the group reopened at start-up.
+// their redraw, F8 in the command menu, the quit confirmation, the right
+// button around an open group and the group reopened at start-up.
 #include <algorithm>
 #include <sstream>
 
@@ -223,6 +223,38 @@ TEST_F(EventLoopTest, TheQuitQuestionEndsTheLoopOnYesAndGoesOnOnNo) {
   // 종 료 from the pop-up menu asks the same question.
   r = run("key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n");
   EXPECT_EQ(r.status, 119) << r.err;
+}
+
+// F8 in the open command menu (the pop-up, and the bar's menu after the
+// press that opens the bar) toggles the click sound and nothing else: the
+// menu stays as it was, its first entry current, so that six Downs and Enter
+// choose 종 료 (had F8 closed it, the arrows would move the mark on the
+// desktop and the script would run out). The setting is written at the quit.
+TEST_F(EventLoopTest, F8InTheCommandMenuTogglesTheClickSoundAndKeepsTheMenuOpen) {
+  struct Case {
+    int popup_mode;
+    const char* open;
+    int presses;
+    int sound_after;
+  } cases[] = {
+      {1, "key F10\n", 1, 1},
+      {1, "key F10\n", 2, 0},
+      {0, "key F10\nkey F10\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string what = "pop-up mode " + std::to_string(c.popup_mode) + ", F8 x" + std::to_string(c.presses);
+    write_package(4, c.popup_mode, 3);
+    std::string script = std::string(c.open) + "snap before.png\n";
+    for (int i = 0; i < c.presses; i++) script += "key F8\n";
+    script += "snap after.png\n";
+    for (int i = 0; i < 6; i++) script += "key Down\n";
+    RunResult r = run(script + "key Enter\nkey y\n");
+    EXPECT_EQ(r.status, 119) << what << ": " << r.err;
+    Screen before = snap("before.png"), after = snap("after.png");
+    ASSERT_TRUE(before.valid() && after.valid()) << what;
+    EXPECT_EQ(before.colours, after.colours) << what;
+    EXPECT_EQ(read_bytes(file("mibo.def"))[6], c.sound_after) << what;
+  }
 }
 
 TEST_F(EventLoopTest, ARightPressOutsideAGroupClosesItAtOnceAndItsReleaseOpensThePopup) {

@@ -1,5 +1,5 @@
 // A collection of DOS games as a user keeps one, made at test time in a
-// folder: ten games assembled with nasm from tests/dosbox/game.asm (each
+// folder: ten games assembled with nasm from tests/launch/game.asm (each
 // leaves a mark naming itself), setup and install decoys, a batch file that
 // starts its game, a Windows program, long names with blanks, brackets and a
 // year, a Hangul folder, two names that share their first six letters, a

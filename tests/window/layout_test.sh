@@ -1,21 +1,23 @@
 #!/bin/sh
-# The Menu program in a real window under an X server of its own (Xvfb): the
-# window is titled 미보 with class mibo and an icon, and on US, French and
-# German layouts, with every key pressed by its key code through XTest, the
-# paths and the number typed into the registration form's and the dialer's
-# plain fields arrive as typed, while the Hangul title and name, typed on the
-# keys where a US keyboard has the two-set letters, give the same Johab bytes
-# on every layout. Every wait is bounded; the X server and the menu are
-# stopped whatever happens.
-# Arguments: mibomain xkb_type PACKAGE_FOLDER. With LAYOUT_TEST_SCREEN=FILE a
-# failure leaves the screen in FILE (xwd).
+# The Menu program in a real window under an X server of its own (Xvfb) on
+# one keyboard layout (us, fr or de): with every key pressed by its key code
+# through XTest, the paths and the number typed into the registration form's
+# and the dialer's plain fields arrive as typed, while the Hangul title and
+# name, typed on the keys where a US keyboard has the two-set letters, give
+# the same Johab bytes: the menu and the phone book come out byte for byte as
+# the same steps make them under the script host. On US the window is also
+# titled 미보 with class mibo and an icon. Every wait is on a condition and
+# bounded; the X server and the menu are stopped whatever happens.
+# Arguments: mibomain xkb_type PACKAGE_FOLDER LAYOUT. With
+# LAYOUT_TEST_SCREEN=FILE a failure leaves the screen in FILE (xwd).
 set -u
 menu=$1
 xkb_type=$2
 package=$3
+layout=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xprop setxkbmap iconv; do
+for tool in Xvfb xdotool xprop xwd setxkbmap iconv cmp; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -31,97 +33,134 @@ LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_INITIAL_JUMP SDL_VIDEO_X11_WMCLASS
 
+# The same steps under the script host, on a copy of the package: the files
+# every layout must come out with.
+copy_package() {
+  mkdir -p "$1" && cp "$package"/mibo.def "$package"/miboback.whf "$package"/miboicon.whf "$package"/mibooptn.dat \
+    "$package"/mibophon.dat "$1"/ || fail "no package files in $package"
+}
+copy_package "$work/script"
+cat >"$work/steps.script" <<'EOF'
+key F10
+key Enter
+key Enter
+type dltkd
+key Enter
+type x
+key Ctrl-Y
+type c:\
+key Enter
+type z:\usr\bin\top
+key Enter
+key Enter
+key F10
+key Down
+key Down
+key Down
+key Down
+key Enter
+key Tab
+key Tab
+key Right
+key Enter
+type rkskek
+key Enter
+type 010-1234-5678
+key Enter
+key Esc
+key Esc
+type y
+EOF
+(cd "$work/script" && MIBO_DRIVES="C=$work/script" MIBO_HOST=script MIBO_SCRIPT="$work/steps.script" \
+  SDL_AUDIODRIVER=dummy timeout 60 "$menu") >/dev/null 2>"$work/menu.err"
+[ $? -eq 119 ] || fail "the steps under the script host did not end with the quit"
+# What the steps typed: the fields as typed, the Hangul in Johab.
+for typed in 'c:\' 'z:\usr\bin\top'; do
+  grep -q -a -F "$typed" "$work/script/mibo.def" || fail "mibo.def lacks $typed"
+done
+grep -q -a -F "010-1234-5678" "$work/script/mibophon.dat" || fail "the phone book lacks the number"
+title=$(printf '이상' | iconv -f UTF-8 -t JOHAB)
+name=$(printf '가나다' | iconv -f UTF-8 -t JOHAB)
+grep -q -a -F "$title" "$work/script/mibo.def" || fail "mibo.def lacks the title 이상"
+grep -q -a -F "$name" "$work/script/mibophon.dat" || fail "the phone book lacks the name 가나다"
+
 # -noreset: the layout set below stays when its client (setxkbmap) leaves.
 start_xvfb -noreset
 
-# Keys by key code (the places of a US keyboard), or text on the layout.
-keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; sleep 0.3; }
-text() { timeout 10 "$xkb_type" "$1" || fail "xkb_type $1"; sleep 0.3; }
+# Keys by key code (the places of a US keyboard), or text on the layout;
+# each client ends only once the server has its keys, so they arrive in order.
+keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; }
+text() { timeout 10 "$xkb_type" "$1" || fail "xkb_type $1"; }
 # The form and the dialer throw away keys typed ahead when they open and at
-# an Enter: each such step is given time (more than it takes under the
-# sanitizers on a busy machine) before the next keys.
-settle() { sleep 1.5; }
+# an Enter: each such step waits until the window shows that it is done
+# (xvfb.sh).
 # Key codes: 36 Enter, 23 Tab, 116 Down, 114 Right, 76 F10.
 # dltkd (이상) and rkskek (가나다) where a US keyboard has those letters.
 HANGUL_TITLE="40 46 28 45 40"
 HANGUL_NAME="27 45 39 45 26 45"
 
-for layout in us fr de; do
-  setxkbmap "$layout" || fail "setxkbmap $layout"
-  setxkbmap -query | grep -q "^layout: *$layout\$" || fail "the layout is not $layout"
-  drive="$work/$layout"
-  mkdir -p "$drive"
-  cp "$package"/mibo.def "$package"/miboback.whf "$package"/miboicon.whf "$package"/mibooptn.dat \
-    "$package"/mibophon.dat "$drive"/ || fail "no package files in $package"
-  (cd "$drive" && MIBO_DRIVES="C=$drive" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy exec "$menu") 2>"$work/menu.err" &
-  menu_pid=$!
-  window=""
-  wait_for 'window=$(xdotool search --pid "$menu_pid" 2>/dev/null | head -n 1); [ -n "$window" ]' ||
-    fail "no window of the menu on $layout"
-  if [ "$layout" = us ]; then
-    props=$(xprop -id "$window" WM_CLASS _NET_WM_NAME _NET_WM_ICON | head -n 3)
-    echo "$props" | grep -q '^WM_CLASS(STRING) = "mibo", "mibo"$' || fail "the window's class: $props"
-    echo "$props" | grep -q '^_NET_WM_NAME(UTF8_STRING) = "미보"$' || fail "the window's title: $props"
-    echo "$props" | grep -q 'Icon (64 x 64)' || fail "the window has no icon of 64 x 64: $props"
-  fi
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
-  settle
+setxkbmap "$layout" || fail "setxkbmap $layout"
+setxkbmap -query | grep -q "^layout: *$layout\$" || fail "the layout is not $layout"
+drive="$work/$layout"
+copy_package "$drive"
+(cd "$drive" && MIBO_DRIVES="C=$drive" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy exec "$menu") 2>"$work/menu.err" &
+menu_pid=$!
+window=""
+wait_for 'window=$(xdotool search --pid "$menu_pid" 2>/dev/null | head -n 1); [ -n "$window" ]' ||
+  fail "no window of the menu on $layout"
+if [ "$layout" = us ]; then
+  props=$(xprop -id "$window" WM_CLASS _NET_WM_NAME _NET_WM_ICON | head -n 3)
+  echo "$props" | grep -q '^WM_CLASS(STRING) = "mibo", "mibo"$' || fail "the window's class: $props"
+  echo "$props" | grep -q '^_NET_WM_NAME(UTF8_STRING) = "미보"$' || fail "the window's title: $props"
+  echo "$props" | grep -q 'Icon (64 x 64)' || fail "the window has no icon of 64 x 64: $props"
+fi
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+# The desktop keeps the keys typed ahead: its picture is the step's start.
+watched_pid=$menu_pid
+wait_for 'dump "$work/before.xwd"' || fail "no picture of the window"
 
-  # Register a program: the menu key, 등록, icon 1, then the three fields.
-  keys 76 36
-  settle
-  keys 36
-  settle
-  keys $HANGUL_TITLE 36
-  settle
-  # Ctrl-Y clears the line where the layout has its Y (German: the US z).
-  text 'x'
-  case $layout in de) keys ctrl+52 ;; *) keys ctrl+29 ;; esac
-  text 'c:\'
-  keys 36
-  text 'z:\usr\bin\top'
-  keys 36
-  settle
-  keys 36
-  settle
-  # The dialer (the fifth command): register a name and number, then close.
-  keys 76 116 116 116 116 36
-  settle
-  keys 23 23 114 36
-  settle
-  keys $HANGUL_NAME 36
-  # A dead key (^ on both layouts; US has none there) gives nothing, and the
-  # key after it still its own character.
-  case $layout in fr) keys 34 ;; de) keys 49 ;; esac
-  text '010-1234-5678'
-  keys 36
-  settle
-  keys Escape
-  settle
-  # Quit: Esc, and the y of the layout.
-  keys Escape
-  text y
-  wait_for '! kill -0 "$menu_pid" 2>/dev/null' || fail "the menu did not end on $layout"
-  wait "$menu_pid"
-  status=$?
-  menu_pid=""
-  [ "$status" -eq 119 ] || fail "the menu ended with status $status on $layout"
-done
+# Register a program: the menu key, 등록, icon 1, then the three fields.
+keys 76 36
+settled "the form opens"
+keys 36
+settled "icon 1"
+keys $HANGUL_TITLE 36
+settled "the title"
+# Ctrl-Y clears the line where the layout has its Y (German: the US z).
+text 'x'
+case $layout in de) keys ctrl+52 ;; *) keys ctrl+29 ;; esac
+text 'c:\'
+keys 36
+text 'z:\usr\bin\top'
+keys 36
+settled "the paths"
+keys 36
+settled "the form closes"
+# The dialer (the fifth command): register a name and number, then close.
+keys 76 116 116 116 116 36
+settled "the dialer opens"
+keys 23 23 114 36
+settled "the entry's name"
+keys $HANGUL_NAME 36
+# A dead key (^ on both layouts; US has none there) gives nothing, and the
+# key after it still its own character.
+case $layout in fr) keys 34 ;; de) keys 49 ;; esac
+text '010-1234-5678'
+keys 36
+settled "the entry's number"
+keys Escape
+settled "the dialer closes"
+# Quit: Esc, and the y of the layout.
+keys Escape
+text y
+wait_for '! kill -0 "$menu_pid" 2>/dev/null' 30 || fail "the menu did not end on $layout"
+wait "$menu_pid"
+status=$?
+menu_pid=""
+[ "$status" -eq 119 ] || fail "the menu ended with status $status on $layout"
 
-# What the US layout typed: the fields as typed, the Hangul in Johab.
-for typed in 'c:\' 'z:\usr\bin\top'; do
-  grep -q -a -F "$typed" "$work/us/mibo.def" || fail "mibo.def lacks $typed"
+for file in mibo.def mibophon.dat; do
+  cmp -s "$work/script/$file" "$drive/$file" ||
+    fail "$file typed on $layout differs from the script host's: $(cmp "$work/script/$file" "$drive/$file" 2>&1)"
 done
-grep -q -a -F "010-1234-5678" "$work/us/mibophon.dat" || fail "the phone book lacks the number"
-title=$(printf '이상' | iconv -f UTF-8 -t JOHAB)
-name=$(printf '가나다' | iconv -f UTF-8 -t JOHAB)
-grep -q -a -F "$title" "$work/us/mibo.def" || fail "mibo.def lacks the title 이상"
-grep -q -a -F "$name" "$work/us/mibophon.dat" || fail "the phone book lacks the name 가나다"
-# The other layouts wrote the same bytes.
-for layout in fr de; do
-  for file in mibo.def mibophon.dat; do
-    cmp -s "$work/us/$file" "$work/$layout/$file" ||
-      fail "$file typed on $layout differs from US: $(cmp "$work/us/$file" "$work/$layout/$file" 2>&1)"
-  done
-done
-echo "layout test passed"
+echo "layout test passed ($layout)"

@@ -4,7 +4,7 @@
 # title pastes CLIPBOARD (a symbol, a Hanja, Hangul; an emoji and a control
 # character left out), and Shift-Insert in the program field, with CLIPBOARD
 # empty, pastes PRIMARY (a path). mibo.def then holds the Johab bytes iconv
-# gives. Every wait is bounded; the X server, the menu and xclip are stopped
+# gives. Every wait is on a condition and bounded; the X server, the menu and xclip are stopped
 # whatever happens.
 # mibo-menu then exports the title as the UTF-8 pasted and imports it back
 # to the same bytes.
@@ -15,7 +15,7 @@ package=$2
 mibo_menu=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xclip iconv; do
+for tool in Xvfb xdotool xclip xwd iconv cmp; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -41,8 +41,7 @@ hold() {
   clip_pid=$!
   wait_for "[ \"\$(xclip -selection $1 -o 2>/dev/null | wc -c)\" -eq $(wc -c <"$2") ]" || fail "xclip holds no $1"
 }
-keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; sleep 0.3; }
-settle() { sleep 1.5; }
+keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; }
 
 drive="$work/c"
 mkdir -p "$drive"
@@ -55,29 +54,32 @@ window=""
 wait_for 'window=$(xdotool search --pid "$menu_pid" 2>/dev/null | head -n 1); [ -n "$window" ]' ||
   fail "no window of the menu"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
-settle
+# The desktop keeps keys typed ahead; the form throws them away when it opens
+# and at an Enter, so each such step waits until it is done (xvfb.sh).
+watched_pid=$menu_pid
+wait_for 'dump "$work/before.xwd"' || fail "no picture of the window"
 
 printf '☎韓 😀\a가나' >"$work/title.txt"
 printf '' >"$work/empty.txt"
 printf '/usr/games/nethack' >"$work/path.txt"
 # Key codes: 76 F10, 36 Enter, 55 v, 118 Insert.
 keys 76 36
-settle
+settled "the form opens"
 keys 36
-settle
+settled "icon 1"
 hold clipboard "$work/title.txt"
 keys ctrl+55
 keys 36
-settle
+settled "the pasted title"
 xdotool type --delay 30 'c:\' </dev/null
 keys 36
 hold clipboard "$work/empty.txt"
 xclip -selection primary -i "$work/path.txt" 2>/dev/null || fail "xclip cannot hold PRIMARY"
 keys shift+118
 keys 36
-settle
+settled "the pasted path"
 keys 36
-settle
+settled "the form closes"
 keys Escape
 keys y
 wait_for '! kill -0 "$menu_pid" 2>/dev/null' || fail "the menu did not end"

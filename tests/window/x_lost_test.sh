@@ -8,7 +8,7 @@
 set -u
 menu=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xwd cmp; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -34,11 +34,21 @@ export LSAN_OPTIONS
 (cd "$work/c" && exec env MIBO_DRIVES="C=$work/c" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy \
   MIBO_HOST_END_MARK="$work/host-ended" "$menu" >"$work/out" 2>"$work/err") &
 menu_pid=$!
-wait_for '[ -f "$work/c/mibo.def" ] && xdotool search --name . >/dev/null 2>&1' || fail "the menu did not start"
-sleep 0.5
+watched_pid=$menu_pid
+window=""
+wait_for '[ -f "$work/c/mibo.def" ] && window=$(xdotool search --pid "$menu_pid" 2>/dev/null | head -n 1) &&
+  [ -n "$window" ]' || fail "the menu did not start"
+# The desktop drawn, waiting for keys.
+asleep=0
+wait_for held_still 30 || fail "the desktop did not hold still"
+mv "$work/now.xwd" "$work/before.xwd"
 [ "$(byte "$work/c/mibo.def" 6)" = 0 ] || fail "the click sound is on before F8"
-timeout 10 xdotool key F8 || fail "xdotool key F8"
-sleep 0.5
+# F8 shows nothing: the command menu opened and closed after it shows that
+# the program has taken it.
+timeout 10 xdotool key F8 F10 || fail "xdotool key F8 F10"
+settled "the command menu opens"
+timeout 10 xdotool key Escape || fail "xdotool key Escape"
+settled "the command menu closes"
 
 kill -9 "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null

@@ -63,7 +63,8 @@ IndexedPicture icon_sheet(const std::vector<IndexedPicture>& icons, int columns)
 int main(int argc, char** argv) {
   long scale_number = 1, columns_number = 8;
   int arg = 1;
-  for (; arg < argc && argv[arg][0] == '-'; arg++) {
+  // Each option with its number: two arguments a step.
+  while (arg < argc && argv[arg][0] == '-') {
     if (int status = answer_help_or_version(argv[arg], HELP); status >= 0) return status;
     bool is_scale = strcmp(argv[arg], "--scale") == 0;
     if ((!is_scale && strcmp(argv[arg], "--columns") != 0) || arg + 1 == argc)
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     if (!option_number(HELP.name, argv[arg], argv[arg + 1], 1, is_scale ? 16 : 64,
                        is_scale ? &scale_number : &columns_number))
       return EXIT_USAGE;
-    arg++;
+    arg += 2;
   }
   if (argc - arg < 2) return usage_error(HELP.name, "at least one .whf file and the PNG to write are needed");
   int scale = int(scale_number), columns = int(columns_number);
