@@ -35,3 +35,5 @@ bool dial_request_take(std::string* number) {
   *number = text;
   return true;
 }
+
+uint64_t dial_request_next_look_ms() { return dial_request_next_ms; }

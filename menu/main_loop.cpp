@@ -332,6 +332,8 @@ void run_event_loop() {
     // the event (a right button held after a group closed) is looked at again
     // in the next pass.
     uint16_t c = mouse_event.condition;
-    if (c != MOUSE_LEFT_PRESSED && c != MOUSE_RIGHT_PRESSED && !take_dial_request()) pc_poll_waiting();
+    // The wait wakes for the next look for a number that mibo --dial left.
+    if (c != MOUSE_LEFT_PRESSED && c != MOUSE_RIGHT_PRESSED && !take_dial_request())
+      pc_poll_waiting_until(dial_request_next_look_ms());
   }
 }

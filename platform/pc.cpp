@@ -172,6 +172,8 @@ void pc_poll_until(uint64_t clock_ms) { poll_host(false, clock_ms == 0 ? 1 : clo
 
 void pc_poll_waiting() { poll_host(true, 0); }
 
+void pc_poll_waiting_until(uint64_t clock_ms) { poll_host(true, clock_ms == 0 ? 1 : clock_ms); }
+
 uint16_t pc_reads_per_tick() {
   // A tick of 54.9 ms holds 55 polls of 1 ms.
   constexpr uint16_t READS_OF_VIRTUAL_TICK = 55 - 2;

@@ -33,6 +33,10 @@ void pc_stop();
 void pc_poll();
 // The same for a loop that is waiting for input (read_key with an empty buffer).
 void pc_poll_waiting();
+// The same, for a loop that waits for input but has a look of its own to take
+// at clock_ms (a file another program may leave): a host that sleeps until
+// input comes wakes it then at the latest.
+void pc_poll_waiting_until(uint64_t clock_ms);
 // pc_poll for a loop that waits until clock_ms on the platform's clock (a
 // delay): a host that lets the program sleep wakes it then at the latest.
 void pc_poll_until(uint64_t clock_ms);

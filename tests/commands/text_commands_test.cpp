@@ -416,6 +416,14 @@ TEST_F(TextCommands, PhoneBookFromVCardAndCsvSortedAsTheDialerSortsIt) {
   RunResult bad = phone_tool("import " + text_file("bad.csv"));
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.err, "mibo-phone: " + text_file("bad.csv") + ":3: name \"웃음😀\": '😀' (U+1F600) has no Johab code\n");
+  // A byte of no character is shown escaped, never raw, in the refusal and in a notice.
+  write_text("raw.vcf",
+             "BEGIN:VCARD\r\r\nFN:a\xFF"
+             "b\r\r\nTEL:1\r\r\nEND:VCARD\r\r\n");
+  RunResult raw = phone_tool("import " + text_file("raw.vcf"));
+  EXPECT_EQ(raw.status, 1);
+  EXPECT_NE(raw.err.find("raw.vcf:3: name \"a\\x{FF}b\""), std::string::npos) << raw.err;
+  EXPECT_EQ(raw.err.find('\xFF'), std::string::npos);
   EXPECT_EQ(read_bytes(file("mibophon.dat")), book);
   // The dialer opened from the menu takes the book as written and leaves it so.
   write_package(0);

@@ -24,6 +24,7 @@
 #include "platform/mouse.h"
 #include "platform/vga.h"
 #include "tests/support/screen_picture.h"
+#include "tests/support/unifont_cell.h"
 
 namespace {
 
@@ -55,25 +56,6 @@ Bitmap16 replacement_box() {
   Bitmap16 b{};
   for (int row = 1; row <= 14; ++row) {
     const uint16_t bits = row == 1 || row == 14 ? 0x7FFE : 0x4002;
-    b[2 * row] = uint8_t(bits >> 8);
-    b[2 * row + 1] = uint8_t(bits & 0xFF);
-  }
-  return b;
-}
-
-// Unifont's glyph of cp from unifont.hex, an 8-wide one moved to the middle of 16.
-Bitmap16 unifont_cell(unsigned cp) {
-  char prefix[8];
-  std::snprintf(prefix, sizeof prefix, "%04X:", cp);
-  std::ifstream in(UNIFONT_HEX);
-  std::string line;
-  while (std::getline(in, line) && line.rfind(prefix, 0) != 0) {}
-  const std::string hex = line.substr(5);
-  Bitmap16 b{};
-  const bool narrow = hex.size() == 32;
-  for (int row = 0; row < 16; ++row) {
-    unsigned bits = narrow ? unsigned(std::stoul(hex.substr(size_t(row) * 2, 2), nullptr, 16)) << 4
-                           : unsigned(std::stoul(hex.substr(size_t(row) * 4, 4), nullptr, 16));
     b[2 * row] = uint8_t(bits >> 8);
     b[2 * row + 1] = uint8_t(bits & 0xFF);
   }

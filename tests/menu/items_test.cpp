@@ -9,6 +9,7 @@
 #include "hangul/johab_text.h"
 #include "tests/menu/menu_run.h"
 #include "tests/support/libhangul_oracle.h"
+#include "tests/support/unifont_cell.h"
 
 namespace menu_test {
 namespace {
@@ -142,6 +143,35 @@ TEST_F(ItemsTest, TitlesTypedOnEachThreeSetLayoutAreLibhangulsText) {
     for (size_t k = 0; k < expected.size(); ++k)
       EXPECT_EQ(std::string(record_in(bytes, int(k) + 2).title), expected[k]) << layout.layout << ":" << rows[k];
   }
+}
+
+// The cell at (x, y) in white, as a one-bit glyph.
+UnifontCell white_cell(const Screen& s, int x, int y) {
+  UnifontCell b{};
+  for (int row = 0; row < 16; ++row)
+    for (int col = 0; col < 16; ++col)
+      if (s.at(x + col, y + row) == 15) b[size_t(2 * row + col / 8)] |= uint8_t(0x80 >> (col % 8));
+  return b;
+}
+
+// A title pasted from the desktop with a symbol, a Hanja and Hangul: under
+// its icon at the next start each cell is Unifont's glyph, pixel for pixel.
+TEST_F(ItemsTest, APastedTitleOfASymbolAHanjaAndHangulIsDrawnAsUnifontDrawsThem) {
+  write_menu(letters(4));
+  run_ok(REGISTER + "key Enter\npaste ☎韓가\nkey Enter\ntype c:\\\nkey Enter\ntype x\nkey Enter\nkey Enter\n" + QUIT);
+  EXPECT_EQ(std::string(record_in(def(), 5).title), "\xD9\xCF\xF7\xDB\x88\x61") << "iconv's Johab of ☎韓가";
+  run_ok("snap start.png\n" + QUIT);
+  Screen s = snap("start.png");
+  const UnifontCell glyphs[] = {unifont_cell(0x260E), unifont_cell(0x97D3), unifont_cell(0xAC00)};
+  int found = 0;
+  for (int y = box_y(5) + 60; y < box_y(5) + 90 && !found; ++y)
+    for (int x = box_x(5); x < box_x(5) + 112 && !found; ++x)
+      if (white_cell(s, x, y) == glyphs[0]) {
+        found = 1;
+        EXPECT_EQ(white_cell(s, x + 16, y), glyphs[1]) << "韓";
+        EXPECT_EQ(white_cell(s, x + 32, y), glyphs[2]) << "가";
+      }
+  EXPECT_TRUE(found) << "☎ under the icon of item 5";
 }
 
 TEST_F(ItemsTest, AGroupAndThenAMemberInsideIt) {

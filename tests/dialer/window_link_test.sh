@@ -1,0 +1,46 @@
+#!/bin/sh
+# A link handed to the Menu program that runs idle in a real window (an X
+# server of the test's own): the menu, waiting for input, still looks for
+# the number to dial, opens its dialer and dials it (the test modem on COM2
+# gets the dial). Every wait is bounded; the X server, the menu and the modem
+# are stopped whatever happens.
+# Arguments: mibomain PACKAGE_DIR TEST_MODEM_PROGRAM
+set -u
+mibomain=$1
+package=$2
+modem_program=$3
+for tool in Xvfb flock; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+menu_pid=""
+modem_pid=""
+stop_programs() {
+  [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null
+  [ -n "$modem_pid" ] && kill "$modem_pid" 2>/dev/null && wait "$modem_pid" 2>/dev/null
+}
+show_logs() { [ -f "$work/menu.err" ] && sed 's/^/  menu: /' "$work/menu.err"; }
+. "$(cd "$(dirname "$0")/.." && pwd)/window/xvfb.sh"
+
+folder="$work/c/mibo"
+mkdir -p "$folder"
+for f in mibo.def miboback.whf miboicon.whf mibooptn.dat mibophon.dat; do cp "$package/$f" "$folder/"; done
+MIBO_DRIVES="C=$work/c;Z=/"
+export MIBO_DRIVES
+unset MIBO_HOST MIBO_SCRIPT
+
+"$modem_program" "$work/tty" "$work/received" "$work/events" "CONNECT 1200" &
+modem_pid=$!
+wait_for '[ -s "$work/tty" ]' || fail "the test modem did not start"
+
+start_xvfb
+(cd "$folder" && exec env SDL_AUDIODRIVER=dummy MIBO_COM2="$(cat "$work/tty")" "$mibomain") 2>"$work/menu.err" &
+menu_pid=$!
+# The menu's start (the window, the fonts) may take long on a machine running many tests.
+wait_for '! flock -n "$folder/mibo.lck" true 2>/dev/null' 60 || fail "the running menu holds no lock on mibo.lck"
+
+printf '02-123-4567\n' >"$folder/mibodial.req.part"
+mv "$folder/mibodial.req.part" "$folder/mibodial.req"
+wait_for '[ ! -e "$folder/mibodial.req" ]' 10 || fail "the idle menu did not take the number"
+wait_for 'grep -q ATDT021234567 "$work/received" 2>/dev/null' 10 || fail "the menu took the number but did not dial it"
+echo "PASS"
