@@ -608,6 +608,6 @@ void hangul_set_mode(int english) {
 }
 
 void hangul_state_restart() {
-  three_set_reset();
+  three_set_restart();
   hangul_state = HANGUL_START;
 }

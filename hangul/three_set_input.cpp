@@ -175,6 +175,11 @@ void three_set_reset() {
   three_set.queue_read = three_set.queue_write = 0;
 }
 
+void three_set_restart() {
+  three_set_reset();
+  three_set.layout = HANGUL_LAYOUT_TWO_SET;
+}
+
 bool three_set_composing() { return three_set.context && !hangul_ic_is_empty(three_set.context); }
 
 bool three_set_take(uint16_t* value) {

@@ -32,6 +32,9 @@ bool three_set_backspace();
 void three_set_finish();
 // Drops the syllable being composed and the queue.
 void three_set_reset();
+// Back to the state at program start: the two-set layout until an edit
+// reads the setting, nothing composed or queued.
+void three_set_restart();
 // True while a syllable is being composed.
 bool three_set_composing();
 // The next queued value; false when the queue is empty.

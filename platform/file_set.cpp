@@ -50,7 +50,7 @@ bool is_staged_name_of(const std::string& staged, const std::string& target) {
 bool read_journal(const std::string& journal, std::string* bytes) {
   int fd = open(journal.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
-  struct stat info;
+  struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > JOURNAL_MAX_BYTES) {
     int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     close(fd);
@@ -70,8 +70,19 @@ bool read_journal(const std::string& journal, std::string* bytes) {
   return true;
 }
 
+// A file of the journal's folder is named there by its name alone, so that a
+// folder moved after a kill still finds its set; others by their whole path.
+std::string name_in_journal(const std::string& journal, const std::string& path) {
+  std::string folder = folder_of(journal);
+  return folder_of(path) == folder && path.size() > folder.size() + 1 ? path.substr(folder.size() + 1) : path;
+}
+
+std::string path_from_journal(const std::string& journal, const std::string& name) {
+  return name.find('/') == std::string::npos ? folder_of(journal) + "/" + name : name;
+}
+
 // The parts a whole journal names; false for one that is not whole.
-bool parse_journal(const std::string& bytes, std::vector<JournalPart>* parts) {
+bool parse_journal(const std::string& journal, const std::string& bytes, std::vector<JournalPart>* parts) {
   size_t start = sizeof JOURNAL_START - 1, end = sizeof JOURNAL_END - 1;
   if (bytes.size() < start + end || bytes.compare(0, start, JOURNAL_START) != 0 ||
       bytes.compare(bytes.size() - end, end, JOURNAL_END) != 0)
@@ -82,7 +93,8 @@ bool parse_journal(const std::string& bytes, std::vector<JournalPart>* parts) {
     if (first == std::string::npos || first >= stop) return false;
     size_t second = bytes.find('\0', first + 1);
     if (second == std::string::npos || second >= stop) return false;
-    JournalPart part{bytes.substr(at, first - at), bytes.substr(first + 1, second - first - 1)};
+    JournalPart part{path_from_journal(journal, bytes.substr(at, first - at)),
+                     path_from_journal(journal, bytes.substr(first + 1, second - first - 1))};
     if (!is_staged_name_of(part.staged, part.target)) return false;
     parts->push_back(part);
     at = second + 1;
@@ -146,7 +158,7 @@ int host_finish_file_set(const std::string& journal, const std::vector<std::stri
     std::vector<JournalPart> parts;
     // A journal that is not whole was never put in place by a set: its new
     // files go with the stray ones, and the old files stay.
-    if (parse_journal(bytes, &parts) && finish_parts(journal, parts, failed) != 0) return -1;
+    if (parse_journal(journal, bytes, &parts) && finish_parts(journal, parts, failed) != 0) return -1;
     if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
       *failed = journal;
       return -1;
@@ -187,7 +199,7 @@ FileSetResult host_replace_file_set(const std::string& journal, const std::vecto
   for (const JournalPart& part : staged) {
     // The new files' names reach the disk before the journal that names them.
     host_flush_folder_of(part.staged);
-    bytes += part.target + '\0' + part.staged + '\0';
+    bytes += name_in_journal(journal, part.target) + '\0' + name_in_journal(journal, part.staged) + '\0';
   }
   bytes += JOURNAL_END;
   if (host_replace_file(journal, bytes.data(), bytes.size()) != 0) {

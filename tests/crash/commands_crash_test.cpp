@@ -1,10 +1,11 @@
 // Every edit of mibo-menu and mibo-phone, killed at each of its writing system
 // calls in turn and with each of them failing with ENOSPC in turn (strace's
 // fault injection). After each run and the next start of a command on the
-// folder, the files together hold the state before the edit or the one after
-// it, never a mix and nothing left beside them; a kill never takes back what
-// an earlier one found done; and a run that left the state before said so
-// with a status other than 0. The runs of an edit go side by side.
+// folder (moved elsewhere meanwhile), the files together hold the state
+// before the edit or the one after it, never a mix and nothing left beside
+// them; a kill never takes back what an earlier one found done; and a run
+// that left the state before said so with a status other than 0. The runs of
+// an edit go side by side.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -205,11 +206,14 @@ TEST_P(CommandsCrashTest, EveryKillAndFullDiskLeavesTheWholeSetBeforeOrAfter) {
       std::string fault = point.call + (kill ? ":signal=KILL" : ":error=ENOSPC") + ":when=" + std::to_string(point.n);
       Outcome& outcome = outcomes[job];
       outcome.run = run_edit(folder, edit, true, fault);
-      next_start(folder);
-      Files now = files_of(folder);
+      // The next start finds the folder moved since (a PC copied elsewhere).
+      fs::path moved = folder.string() + "-moved";
+      fs::rename(folder, moved);
+      next_start(moved);
+      Files now = files_of(moved);
       outcome.state = now == before ? 0 : now == after ? 1 : -1;
-      outcome.strays = strays(folder);
-      fs::remove_all(folder);
+      outcome.strays = strays(moved);
+      fs::remove_all(moved);
     }
   };
   std::vector<std::thread> workers;

@@ -69,7 +69,9 @@ TEST(FileSet, TheNextStartFinishesAJournalAndRemovesStrayNewFiles) {
   drive.write("a.dat", bytes_of("new a"));
   drive.write("b.dat", bytes_of("old b"));
   drive.write("b.dat.new-Q1w2E3", bytes_of("new b"));
-  std::string text = journal_of({{a, a + ".new-A1b2C3"}, {b, b + ".new-Q1w2E3"}});
+  // Files of the journal's own folder are named by their names alone (the
+  // folder may have moved since), others by their paths.
+  std::string text = journal_of({{a, a + ".new-A1b2C3"}, {"b.dat", "b.dat.new-Q1w2E3"}});
   drive.write(FILE_SET_JOURNAL_NAME, bytes_of(text));
   // What a replacement cut short before any journal left.
   drive.write("C.DAT.new-zzzzzz", bytes_of("half"));
