@@ -10,6 +10,9 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();
   setenv("MIBO_CONFIG", (fuzz::drive_root() + "/mibo.conf").c_str(), 1);
+  // The reader's lines would go to the user's log: its folder here is one
+  // that cannot be made.
+  setenv("XDG_STATE_HOME", "/dev/null/no-log", 1);
   for (const Setting& setting : settings_table())
     if (std::string(setting.variable) != "MIBO_CONFIG") unsetenv(setting.variable);
   return 0;

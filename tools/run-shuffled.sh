@@ -10,6 +10,10 @@ seed=${2:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
 seed=$((seed % 99999 + 1))
 jobs=${3:-$(nproc 2>/dev/null || echo 2)}
 cd "$build"
+# As under CTest, no case writes the user's log of standard error: its
+# folder is one that cannot be made.
+XDG_STATE_HOME=/dev/null/no-log
+export XDG_STATE_HOME
 echo "shuffled run, seed $seed"
 for program in bin/*; do
   [ -x "$program" ] && grep -q -a gtest_shuffle "$program" || continue
