@@ -84,8 +84,9 @@ name=$(printf '가나다' | iconv -f UTF-8 -t JOHAB)
 grep -q -a -F "$title" "$work/script/mibo.def" || fail "mibo.def lacks the title 이상"
 grep -q -a -F "$name" "$work/script/mibophon.dat" || fail "the phone book lacks the name 가나다"
 
-# -noreset: the layout set below stays when its client (setxkbmap) leaves.
-start_xvfb -noreset
+# The server does not reset (xvfb.sh), so the layout set below stays when its
+# client (setxkbmap) leaves.
+start_xvfb
 
 # Keys by key code (the places of a US keyboard), or text on the layout;
 # each client ends only once the server has its keys, so they arrive in order.

@@ -56,9 +56,13 @@ settled() {
 }
 
 # Starts the X server (with any further options) and exports its DISPLAY;
-# its screen is 1024 x 768 unless xvfb_screen says otherwise.
+# its screen is 1024 x 768 unless xvfb_screen says otherwise. -noreset: the
+# server stays up when its last client leaves (a menu that the loader starts
+# again, a program after the menu), instead of resetting while the next one
+# connects, which then finds no display.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset "$@" 3>"$work/display" \
+    2>"$work/xvfb.err" &
   xvfb_pid=$!
   wait_for '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
   DISPLAY=":$(cat "$work/display")"
