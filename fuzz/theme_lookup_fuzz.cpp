@@ -2,7 +2,8 @@
 // first line is the Icon= name, each further line "KIND PATH [TARGET]" puts
 // a file (f), a folder (d), a FIFO (p) or a symbolic link to TARGET (l) at
 // PATH below the icons folder. The lookup ends, and finds a regular file or
-// nothing: never a FIFO, a folder or a link to nothing.
+// nothing: never a FIFO, a folder or a link to nothing (a name that is a path
+// is given back as it is).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fs::create_symlink(target, path, ignored);
   }
   std::string found = find_theme_icon(name, "theme");
-  if (!found.empty() && found.rfind(icons, 0) == 0)
+  // A name that is a path comes back as it is, for the icon's reader to say
+  // what it is; only what the lookup itself finds must be a regular file.
+  if (!found.empty() && found != name && found.rfind(icons, 0) == 0)
     fuzz::expect(fs::is_regular_file(found, ignored), "a theme icon is a regular file");
   return 0;
 }
