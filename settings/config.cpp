@@ -239,11 +239,9 @@ const std::vector<Setting> SETTINGS = {
     {"MIBO_CD_DRIVE", "cd_drive", "a letter from C to Y", "the first letter from D: the drive map leaves free",
      "the drive a game's CD image is in, in DOSBox", check_cd_drive},
     {"MIBO_TERMINAL", "terminal", "a command line", "x-terminal-emulator -e",
-     "the terminal that runs text programs started without one, and imported applications marked Terminal=true",
-     nullptr},
+     "the terminal for text programs of a menu without one and for Terminal=true applications", nullptr},
     {"MIBO_TERMINAL_PROGRAMS", "terminal_programs", "auto, always or never", "auto",
-     "started from a menu with no terminal (from the desktop): auto runs text programs in the terminal, always "
-     "every program, never none",
+     "what a menu with no terminal runs in the terminal: auto text programs, always all, never none",
      check_terminal_programs},
     {"MIBO_ICON_THEME", "icon_theme", "an icon theme's name", "hicolor alone",
      "the icon theme looked in before hicolor for imported applications", nullptr},
