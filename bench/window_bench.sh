@@ -36,7 +36,7 @@ trap 'exit 1' INT TERM HUP
 
 # The screen is the window's size, so the window (placed centred, no window
 # manager) is all of it.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
 tries=0
 until [ -s "$work/display" ]; do

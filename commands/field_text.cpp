@@ -167,8 +167,8 @@ std::string control_byte_problem(const std::string& text) {
 std::string dial_string_problem(const std::string& number) {
   for (char c : number) {
     bool dial = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                std::strchr("*#,+-() ", c) != nullptr;
-    if (!dial || c == 0) return "may hold only digits, letters, * # , + - ( ) and blanks, what a modem dials";
+                std::strchr("*#,+-(). ", c) != nullptr;
+    if (!dial || c == 0) return "may hold only digits, letters, * # , + - ( ) . and blanks, what a modem dials";
   }
   return "";
 }

@@ -33,7 +33,7 @@ std::string johab_to_value(const std::string& johab);
 // as the form lets none be typed.
 std::string control_byte_problem(const std::string& text);
 // "" when number holds only what a dial string may hold (digits, letters,
-// * # , + - ( ) and blanks), else the problem: the number is sent to the modem
+// * # , + - ( ) . and blanks), else the problem: the number is sent to the modem
 // within its command line.
 std::string dial_string_problem(const std::string& number);
 

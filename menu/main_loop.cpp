@@ -333,7 +333,13 @@ void run_event_loop() {
     // in the next pass.
     uint16_t c = mouse_event.condition;
     // The wait wakes for the next look for a number that mibo --dial left.
-    if (c != MOUSE_LEFT_PRESSED && c != MOUSE_RIGHT_PRESSED && !take_dial_request())
-      pc_poll_waiting_until(dial_request_next_look_ms());
+    if (c != MOUSE_LEFT_PRESSED && c != MOUSE_RIGHT_PRESSED && !take_dial_request()) {
+      uint64_t look_ms = dial_request_next_look_ms();
+      if (look_ms == 0) {
+        pc_poll_waiting();  // a folder watch wakes the wait when the file comes
+      } else {
+        pc_poll_waiting_until(look_ms);
+      }
+    }
   }
 }

@@ -138,6 +138,8 @@ int pc_check_display(const char* program_name) {
 
 bool pc_host_is_window() { return pc.host == Host::window; }
 
+bool pc_host_waits_on_descriptors() { return pc.host == Host::window && window_host_waits_on_descriptors(); }
+
 void pc_stop() {
   Host stopping = pc.host;
   if (stopping == Host::none) return;

@@ -26,6 +26,9 @@ void pc_mark_start_failed();
 int pc_check_display(const char* program_name);
 // true while the window host runs (not the script host, not before pc_start).
 bool pc_host_is_window();
+// true when the host's wait for input also wakes for a folder watch
+// (platform/folder_watch.h): the window host under X.
+bool pc_host_waits_on_descriptors();
 // Ends the host: the script host saves its place for the next run (FILE.pos).
 // Called at exit and before an exec in overlay mode.
 void pc_stop();

@@ -13,6 +13,9 @@ int window_host_probe(const char* program_name);
 // wake_ms: the platform's clock at which the program must run again (a
 // delay's end), 0 for none.
 void window_host_poll(bool waiting, uint64_t wake_ms);
+// true when the window's wait for input is one poll of descriptors (under X),
+// so that a folder watch's descriptor can wake it too.
+bool window_host_waits_on_descriptors();
 void window_host_stop();
 uint64_t window_host_clock_ms();
 // What pc_reads_per_tick gives on the window host.

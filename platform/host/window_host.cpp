@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/bios.h"
+#include "platform/folder_watch.h"
 #include "settings/config.h"
 #include "platform/host/host.h"
 #include "platform/host/window_parts.h"
@@ -358,8 +359,13 @@ void sleep_for_events(uint64_t wake_ms) {
       pump_events();
       if (events_queued()) continue;
     }
-    pollfd server{host.x_connection, POLLIN, 0};
-    if (poll(&server, 1, timeout_ms) > 0) pump_events();
+    // The folder watch's news ends the wait too: the program has a file to
+    // look at (it takes the news itself).
+    pollfd watched[2] = {{host.x_connection, POLLIN, 0}, {folder_watch_fd(), POLLIN, 0}};
+    if (poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout_ms) > 0) {
+      if (watched[0].revents != 0) pump_events();
+      if (watched[1].revents != 0) return;
+    }
   }
 }
 
@@ -558,6 +564,8 @@ int window_host_start(const char* program_name) {
   window_keys_resync();
   return 0;
 }
+
+bool window_host_waits_on_descriptors() { return host.x_connection >= 0; }
 
 void window_host_poll(bool waiting_for_input, uint64_t wake_ms) {
   if (window_x_lost()) return;  // nothing to show on: the program is ending

@@ -317,8 +317,10 @@ TEST(PhoneText, NoDoorTakesAControlByteOrANumberAModemWouldNotDial) {
   std::string problem;
   EXPECT_FALSE(make_phone_entry("a", cr_number, &entry, &problem));
   EXPECT_EQ(problem,
-            "number \"1\rATS0=1\rAT\" may hold only digits, letters, * # , + - ( ) and blanks, what a modem dials");
+            "number \"1\rATS0=1\rAT\" may hold only digits, letters, * # , + - ( ) . and blanks, what a modem dials");
   EXPECT_TRUE(make_phone_entry("꽃집", "+82 (2) 55-FLOR,*1#", &entry, &problem)) << problem;
+  // Dots between a number's groups, as phones write them, are no command.
+  EXPECT_TRUE(make_phone_entry("a", "010.1234.5678", &entry, &problem)) << problem;
 }
 
 TEST(PhoneText, VCardCardsGiveOneEntryPerNumberNamedWithItsType) {

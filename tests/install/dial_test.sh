@@ -82,7 +82,7 @@ expect "status of a local number without context" 64 $?
 case $output in *"phone-context"*) ;; *) fail "the refusal does not say why: $output" ;; esac
 
 # xdg-open: the desktop entry declares the tel: scheme; the link reaches mibo.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$base/display" 2>"$base/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$base/display" 2>"$base/xvfb.err" &
 xvfb_pid=$!
 wait_for '[ -s "$base/display" ]' 30 || fail "Xvfb did not start: $(cat "$base/xvfb.err")"
 mkdir -p "$data/applications"
