@@ -25,7 +25,10 @@ namespace {
 class DosboxPlan : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mibo-dosbox-XXXXXX").string();
+    // A name that is its own 8.3 name: a longer one is seen on Z: through an
+    // alias (MIBO-D~2) that depends on its siblings, which other cases make
+    // and remove in the same temporary folder at the same time.
+    std::string pattern = (fs::temp_directory_path() / "mdXXXXXX").string();
     root_ = mkdtemp(pattern.data());
     for (const char* folder : {"a", "c", "d/GAMES/TEST", "d/Long Folder", "e 50%"})
       fs::create_directories(root_ / folder);
