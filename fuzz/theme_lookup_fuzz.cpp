@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!safe(rest)) continue;
     fs::path path = fs::path(icons) / rest;
     fs::create_directories(path.parent_path(), ignored);
-    if (line[0] == 'f')
+    // A file only where nothing is yet: opening a FIFO made by an earlier
+    // line would wait for a reader for ever.
+    if (line[0] == 'f' && !fs::exists(fs::symlink_status(path, ignored)))
       std::ofstream(path) << "x";
     else if (line[0] == 'd')
       fs::create_directories(path, ignored);
