@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "platform/dos_short_names.h"
@@ -44,11 +45,19 @@ class DosboxFromTheMenu : public MenuRun {
       _exit(127);
     }
     close(pipe_ends[1]);
+    // Xvfb writes the number and its newline in two writes, and ends if the
+    // second finds the pipe closed: the pipe stays open up to the newline.
     char number[16] = {};
-    ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
+    size_t got = 0;
+    while (got < sizeof number - 1 && std::memchr(number, '\n', got) == nullptr) {
+      ssize_t part = read(pipe_ends[0], number + got, sizeof number - 1 - got);
+      if (part <= 0) break;
+      got += size_t(part);
+    }
     close(pipe_ends[0]);
     x_server.pid = pid;
-    if (got > 0) x_server.display = ":" + std::string(number, std::strcspn(number, "\n"));
+    if (std::memchr(number, '\n', got) != nullptr)
+      x_server.display = ":" + std::string(number, std::strcspn(number, "\n"));
   }
   static void TearDownTestSuite() {
     if (x_server.pid > 0) {
