@@ -140,6 +140,9 @@ TEST(SerialPort, DeviceThatGoesAwayLeavesPortWithNothingAttached) {
   auto* modem = new FarEnd(1);
   EXPECT_EQ(bios_serial(1, 0, 0xE3) & TIMEOUT, 0);
   delete modem;  // the modem is unplugged
+  // Its device node goes with it: the freed pseudo-terminal's number may be
+  // another program's by the next service, which would open that one.
+  setenv("MIBO_COM2", "/nonexistent/ttyUSB0", 1);
   EXPECT_EQ(bios_serial(1, 2, 0) & TIMEOUT, TIMEOUT);
   EXPECT_EQ(bios_serial(1, 3, 0) & TIMEOUT, TIMEOUT);
 }
