@@ -10,9 +10,10 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();
   setenv("MIBO_CONFIG", (fuzz::drive_root() + "/mibo.conf").c_str(), 1);
-  // The reader's lines would go to the user's log: its folder here is one
-  // that cannot be made.
-  setenv("XDG_STATE_HOME", "/dev/null/no-log", 1);
+  // The reader's lines would go to the user's log: its folder here lies
+  // below a plain file of the target's own drive, so it cannot be made.
+  fuzz::write_file("no-log", reinterpret_cast<const uint8_t*>(""), 0);
+  setenv("XDG_STATE_HOME", (fuzz::drive_root() + "/no-log/state").c_str(), 1);
   for (const Setting& setting : settings_table())
     if (std::string(setting.variable) != "MIBO_CONFIG") unsetenv(setting.variable);
   return 0;

@@ -11,8 +11,8 @@ seed=$((seed % 99999 + 1))
 jobs=${3:-$(nproc 2>/dev/null || echo 2)}
 cd "$build"
 # As under CTest, no case writes the user's log of standard error: its
-# folder is one that cannot be made.
-XDG_STATE_HOME=/dev/null/no-log
+# folder lies below a plain file of the build's, so it cannot be made.
+XDG_STATE_HOME=$(pwd)/no-log/state
 export XDG_STATE_HOME
 echo "shuffled run, seed $seed"
 for program in bin/*; do
