@@ -23,10 +23,7 @@ export MIBO_DRIVES
 
 start_xvfb
 
-(cd "$folder" && exec env SDL_AUDIODRIVER=dummy "$mibomain") 2>"$work/menu.err" &
-menu_pid=$!
-# The menu's start (the window, the fonts) may take long on a machine running many tests.
-wait_for '! flock -n "$folder/mibo.lck" true 2>/dev/null' 60 || fail "the running menu holds no lock on mibo.lck"
+start_menu "$mibomain" "$folder"
 
 before=$(cksum <"$folder/mibo.def")
 "$menu_tool" --menu-dir "$folder" add --title x --workdir 'C:\' --program x 2>"$work/err" && fail "mibo-menu wrote beside the running menu"

@@ -30,10 +30,7 @@ modem_pid=$!
 wait_for '[ -s "$work/tty" ]' || fail "the test modem did not start"
 
 start_xvfb
-(cd "$folder" && exec env SDL_AUDIODRIVER=dummy MIBO_COM2="$(cat "$work/tty")" "$mibomain") 2>"$work/menu.err" &
-menu_pid=$!
-# The menu's start (the window, the fonts) may take long on a machine running many tests.
-wait_for '! flock -n "$folder/mibo.lck" true 2>/dev/null' 60 || fail "the running menu holds no lock on mibo.lck"
+start_menu "$mibomain" "$folder" MIBO_COM2="$(cat "$work/tty")"
 
 printf '02-123-4567\n' >"$folder/mibodial.req.part"
 mv "$folder/mibodial.req.part" "$folder/mibodial.req"

@@ -66,6 +66,20 @@ copy_package() {
     fail "no package files in $1"
 }
 
+# start_menu MIBOMAIN FOLDER [VARIABLE=VALUE...]: the Menu program MIBOMAIN
+# in FOLDER, in the window, with the settings given, its standard error in
+# $work/menu.err; menu_pid is its pid. Returns once it holds FOLDER's lock
+# (its start, the window and the fonts, may take long on a machine running
+# many tests: up to 60 s, else the test fails).
+start_menu() {
+  menu_program=$1
+  menu_folder=$2
+  shift 2
+  (cd "$menu_folder" && exec env SDL_AUDIODRIVER=dummy "$@" "$menu_program") 2>"$work/menu.err" &
+  menu_pid=$!
+  wait_for '! flock -n "$menu_folder/mibo.lck" true 2>/dev/null' 60 || fail "the running menu holds no lock on mibo.lck"
+}
+
 # ended PID_VARIABLE WHAT: waits (up to 30 s, else fails with WHAT) until the
 # program whose pid the variable holds has ended; status is then its exit
 # status, and the variable is empty (the cleanup has nothing left to end).
@@ -94,6 +108,16 @@ end_windows() {
   for w in $(xdotool search --class "$1" 2>/dev/null); do
     pid=$(xdotool getwindowpid "$w" 2>/dev/null) && kill "$pid" 2>/dev/null
   done
+}
+
+# stop_loader CLASSES: for stop_programs, the loader $loader_pid first (it
+# ends once its menu has), then the programs of the windows of CLASSES (the
+# menu's among them), until the loader is gone.
+stop_loader() {
+  [ -n "$loader_pid" ] || return 0
+  loader_classes=$1
+  kill "$loader_pid" 2>/dev/null
+  wait_for 'end_windows "$loader_classes"; ! kill -0 "$loader_pid" 2>/dev/null' 20
 }
 
 # Keys by name or key code, each client ending only once the server has its

@@ -11,13 +11,7 @@ diskette=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 loader_pid=""
-stop_programs() {
-  [ -n "$loader_pid" ] || return 0
-  # The loader first (it ends once its menu has), then the menu in the
-  # window, by the pid its window gives, until the loader is gone.
-  kill "$loader_pid" 2>/dev/null
-  wait_for 'end_windows mibo; ! kill -0 "$loader_pid" 2>/dev/null' 20
-}
+stop_programs() { stop_loader mibo; }
 show_logs() {
   [ -f "$work/marks" ] && sed 's/^/  marks: /' "$work/marks"
   [ -f "$work/loader.err" ] && sed 's/^/  stderr: /' "$work/loader.err"

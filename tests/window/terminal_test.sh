@@ -11,12 +11,10 @@ diskette=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 loader_pid=""
+# The text program let go; the menu, the clock and any terminal ended.
 stop_programs() {
-  [ -n "$loader_pid" ] || return 0
-  : >"$work/go"
-  kill "$loader_pid" 2>/dev/null
-  # The menu, the clock and any terminal.
-  wait_for 'end_windows "mibo|XClock|XTerm"; ! kill -0 "$loader_pid" 2>/dev/null' 20
+  [ -n "$loader_pid" ] && : >"$work/go"
+  stop_loader "mibo|XClock|XTerm"
 }
 show_logs() {
   [ -f "$work/marks" ] && sed 's/^/  marks: /' "$work/marks"
