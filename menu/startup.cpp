@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "hangul/font.h"
 #include "screen/graphics.h"
@@ -122,11 +123,15 @@ void menu_shutdown() {
   close_icon_library();
   menu_file.header.reopen_group = static_cast<int16_t>(ms.group_open && ms.launch_item != 0 ? ms.selected : 0);
   menu_file.header.sound_on = ms.sound_on;
-  if (close_menu_file() != 0) report_menu_file_failure();
   ms.options.popup_mode = ms.popup_mode;
   ms.options.bar_open = 0;
   ms.options.frame_style = ms.frame_style;
-  if (save_options(&ms.options) != 0 && errno != 0) report_write_failure(options_file_full_name(), errno);
+  // Both files in one edit: a kill or a full disk never leaves the menu of
+  // this run with the options of the last.
+  std::string failed;
+  FileSetResult written = close_menu_files(&ms.options, &failed);
+  if (written == FileSetResult::nothing_done) report_write_failure(failed.c_str(), menu_file.write_error);
+  if (written == FileSetResult::unfinished) report_unfinished_write(failed.c_str(), menu_file.write_error);
   menu_halt(EXIT_QUIT);
 }
 
