@@ -1,6 +1,7 @@
 // Start-up and shutdown of the Menu program in their fixed order: graphics,
 // fonts, timing, widget colours, mouse, desktop, menu definition, icon library,
-// options, menu bar, grid, the group to reopen, the first prompt; at the end
+// options, menu bar, grid, the group to reopen, the first prompt (and the box
+// of a start the run before could not make); at the end
 // the data files written back, the mouse handler restored, graphics closed,
 // then the chosen program started or exit 119. Works on menu_state.
 #include <cerrno>
@@ -116,6 +117,8 @@ int menu_start() {
   }
   ms.sound_on = menu_file.header.sound_on;
   show_message("%s", PROMPTS[PROMPT_RUN]);
+  // The program the run before chose did not start: the screen says why.
+  show_failed_start();
   return 0;
 }
 
