@@ -1,5 +1,8 @@
-// A small INI reader that keeps line numbers, for the exported texts.
+// A small INI reader that keeps line numbers, and the writer of its lines,
+// for the exported texts.
 #include "commands/ini_text.h"
+
+#include "commands/field_text.h"
 
 namespace {
 
@@ -49,4 +52,14 @@ std::vector<IniSection> parse_ini(const std::string& text, ProblemList* problems
     }
   }
   return sections;
+}
+
+void ini_put(std::string* out, const std::string& key, const std::string& value) {
+  *out += key + (value.empty() ? " =\n" : " = " + value + "\n");
+}
+
+void ini_put_field(std::string* out, const char* key, const char* field, size_t size) {
+  ini_put(out, key, field_value(field, size));
+  std::string rest = field_rest(field, size);
+  if (!rest.empty()) ini_put(out, std::string(key) + "_rest", rest);
 }

@@ -1,6 +1,7 @@
 // The INI-like text of the menu and phone book exports: "[section]" lines,
 // "key = value" lines, blank lines and lines starting with # or ; as comments.
-// Each line keeps its number for the messages. No global state.
+// Each line keeps its number for the messages; the writers of the exports
+// put their lines with ini_put. No global state.
 #pragma once
 #include <string>
 #include <vector>
@@ -27,3 +28,9 @@ constexpr size_t INI_MAX_ENTRIES = 20000;
 // Past INI_MAX_ENTRIES sections and keys the text is no menu or book: one
 // problem, and the rest is not read.
 std::vector<IniSection> parse_ini(const std::string& text, ProblemList* problems);
+
+// Adds the line "key = value" to *out ("key =" for an empty value).
+void ini_put(std::string* out, const std::string& key, const std::string& value);
+// Adds a record's text field (size bytes) as its key's line, and when bytes
+// stand after its NUL, the line "key_rest = HEX" that brings them back.
+void ini_put_field(std::string* out, const char* key, const char* field, size_t size);

@@ -16,27 +16,20 @@ bool all_zero(const void* bytes, size_t size) {
   return true;
 }
 
-void put(std::string* out, const std::string& key, const std::string& value) {
-  *out += key + (value.empty() ? " =\n" : " = " + value + "\n");
-}
-
-void put_field(std::string* out, const char* key, const char* field, size_t size) {
-  put(out, key, field_value(field, size));
-  std::string rest = field_rest(field, size);
-  if (!rest.empty()) put(out, std::string(key) + "_rest", rest);
-}
-
 // One record's keys. member_count is written only where the kind and the
 // sections do not say it: a program record with a count, or a count the file
 // holds outside 0-8.
 void put_record(std::string* out, const std::string& section, const MenuItem& item, bool count_shown) {
   *out += "\n[" + section + "]\n";
-  put_field(out, "title", item.title, sizeof item.title);
-  put(out, "icon", std::to_string(int(item.icon)));
-  put(out, "kind", item.is_group == 0 ? "program" : item.is_group == 1 ? "group" : std::to_string(int(item.is_group)));
-  put_field(out, "workdir", item.workdir, sizeof item.workdir);
-  put_field(out, "program", item.program, sizeof item.program);
-  if (!count_shown) put(out, "member_count", std::to_string(int(item.member_count)));
+  ini_put_field(out, "title", item.title, sizeof item.title);
+  ini_put(out, "icon", std::to_string(int(item.icon)));
+  ini_put(out, "kind",
+          item.is_group == 0   ? "program"
+          : item.is_group == 1 ? "group"
+                               : std::to_string(int(item.is_group)));
+  ini_put_field(out, "workdir", item.workdir, sizeof item.workdir);
+  ini_put_field(out, "program", item.program, sizeof item.program);
+  if (!count_shown) ini_put(out, "member_count", std::to_string(int(item.member_count)));
 }
 
 // The number of members the menu shows for a record.
@@ -59,20 +52,20 @@ std::string export_menu_text(const MenuText& menu) {
       "# [unused ...] holds bytes of a slot the menu does not show, kept as they are.\n"
       "# Texts are UTF-8; \\x{HH} is a byte with no character. See mibo's docs/menu-text.md.\n"
       "\n[menu]\n";
-  put(&out, "marks", std::to_string(header.mark1) + " " + std::to_string(header.mark2));
-  put(&out, "reopen_group", std::to_string(int(header.reopen_group)));
-  put(&out, "click_sound", std::to_string(header.sound_on));
+  ini_put(&out, "marks", std::to_string(header.mark1) + " " + std::to_string(header.mark2));
+  ini_put(&out, "reopen_group", std::to_string(int(header.reopen_group)));
+  ini_put(&out, "click_sound", std::to_string(header.sound_on));
   int count = menu_image_count(image);
-  if (count != header.item_count) put(&out, "item_count", std::to_string(int(header.item_count)));
+  if (count != header.item_count) ini_put(&out, "item_count", std::to_string(int(header.item_count)));
   if (menu.has_options) {
     const MenuOptions& options = menu.options;
     out += "\n[options]\n";
-    put(&out, "popup_menu", std::to_string(options.popup_mode));
-    put(&out, "bar_open", std::to_string(options.bar_open));
-    put(&out, "frame_style", std::to_string(options.frame_style));
+    ini_put(&out, "popup_menu", std::to_string(options.popup_mode));
+    ini_put(&out, "bar_open", std::to_string(options.bar_open));
+    ini_put(&out, "frame_style", std::to_string(options.frame_style));
     size_t end = sizeof options.reserved;
     while (end > 0 && options.reserved[end - 1] == 0) end--;
-    if (end > 0) put(&out, "reserved", hex_bytes(options.reserved, end));
+    if (end > 0) ini_put(&out, "reserved", hex_bytes(options.reserved, end));
   }
   for (int k = 1; k <= MAX_TOP_ITEMS; k++) {
     const MenuItem& item = image.table[k - 1];

@@ -15,16 +15,6 @@
 
 namespace {
 
-void put(std::string* out, const std::string& key, const std::string& value) {
-  *out += key + (value.empty() ? " =\n" : " = " + value + "\n");
-}
-
-void put_field(std::string* out, const char* key, const char* field, size_t size) {
-  put(out, key, field_value(field, size));
-  std::string rest = field_rest(field, size);
-  if (!rest.empty()) put(out, std::string(key) + "_rest", rest);
-}
-
 std::string at_line(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
 
 // No name or number is longer; a longer value of a vCard or CSV file is
@@ -149,16 +139,16 @@ std::string export_phone_text(const PhoneBookImage& book) {
       "# mibo phone book: [book] and one [entry N] per entry, in the book's order.\n"
       "# Texts are UTF-8; \\x{HH} is a byte with no character. See mibo's docs/menu-text.md.\n"
       "\n[book]\n";
-  put(&out, "format", std::to_string(book.header.format_a) + " " + std::to_string(book.header.format_b));
+  ini_put(&out, "format", std::to_string(book.header.format_a) + " " + std::to_string(book.header.format_b));
   uint8_t port = book.header.port;
-  put(&out, "port", port <= 3 ? "COM" + std::to_string(port + 1) : std::to_string(port));
-  if (!book.trailing.empty()) put(&out, "trailing", hex_bytes(book.trailing.data(), book.trailing.size()));
+  ini_put(&out, "port", port <= 3 ? "COM" + std::to_string(port + 1) : std::to_string(port));
+  if (!book.trailing.empty()) ini_put(&out, "trailing", hex_bytes(book.trailing.data(), book.trailing.size()));
   for (size_t i = 0; i < book.entries.size(); i++) {
     const PhoneEntry& entry = book.entries[i];
     out += "\n[entry " + std::to_string(i + 1) + "]\n";
-    put_field(&out, "name", entry.name, sizeof entry.name);
-    put_field(&out, "number", entry.number, sizeof entry.number);
-    if (entry.reserved[0] != 0 || entry.reserved[1] != 0) put(&out, "reserved", hex_bytes(entry.reserved, 2));
+    ini_put_field(&out, "name", entry.name, sizeof entry.name);
+    ini_put_field(&out, "number", entry.number, sizeof entry.number);
+    if (entry.reserved[0] != 0 || entry.reserved[1] != 0) ini_put(&out, "reserved", hex_bytes(entry.reserved, 2));
   }
   return out;
 }
