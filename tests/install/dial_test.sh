@@ -26,18 +26,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 . "$(dirname "$0")/../support/checks.sh"
-. "$(dirname "$0")/../support/x_server.sh"
+. "$(dirname "$0")/../support/x_server.sh"  # and wait_for
 . "$(dirname "$0")/staged.sh"
-
-# wait_for CONDITION SECONDS: checked every 50 ms.
-wait_for() {
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt $(($2 * 20)) ] && return 1
-    sleep 0.05
-  done
-}
 
 stage_install "$build" /opt/mibo
 new_user

@@ -1,8 +1,8 @@
 # Sourced by the tests that run a program in a real window: the tools they
 # need (one missing skips the test), a work folder, bounded waits, an X
 # server of the test's own (Xvfb), the package's files copied into a drive,
-# the windows found, keys and clicks, waits on a program's window picture,
-# and the cleanup of all that whatever happens. The test defines
+# the windows found, keys and clicks, waits on a program's window picture
+# (wait_for from wait.sh), and the cleanup of all that whatever happens. The test defines
 # stop_programs (ends what it started) and show_logs (what to print on a
 # failure) before it sources this.
 . "$(dirname "$0")/../support/x_server.sh"
@@ -39,16 +39,6 @@ unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER
 lsan_suppressions() {
   LSAN_OPTIONS="suppressions=$1${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export LSAN_OPTIONS
-}
-
-# wait_for CONDITION [SECONDS]: up to ten seconds (or SECONDS), checked every 50 ms.
-wait_for() {
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt $((${2:-10} * 20)) ] && return 1
-    sleep 0.05
-  done
 }
 
 # Starts the X server (with any further options) and exports its DISPLAY;

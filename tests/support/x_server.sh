@@ -1,6 +1,11 @@
 # Sourced by the shell tests that need an X server of their own: x_server_start
 # starts Xvfb on a display it finds free and sets xvfb_pid and xvfb_display
 # (":N"); the test ends the server (kill "$xvfb_pid") in its cleanup.
+# Brings wait_for (wait.sh).
+. "$(dirname "$0")/../support/wait.sh"
+
+# True once the display number and its newline are in FOLDER/display.
+x_display_written() { [ -s "$x_folder/display" ] && [ -z "$(tail -c 1 "$x_folder/display")" ]; }
 
 # x_server_start FOLDER [SCREEN [OPTION...]]: Xvfb with its screen SCREEN
 # (1024x768x24 unless given) and the options, writing its display number
@@ -19,12 +24,7 @@ x_server_start() {
   xvfb_pid=$!
   # Xvfb writes the number and its newline in two writes: the number is
   # read once its line is whole.
-  x_tries=0
-  until [ -s "$x_folder/display" ] && [ -z "$(tail -c 1 "$x_folder/display")" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    x_tries=$((x_tries + 1))
-    [ "$x_tries" -gt 600 ] && return 1
-    sleep 0.05
-  done
+  wait_for 'x_display_written || ! kill -0 "$xvfb_pid" 2>/dev/null' 30
+  x_display_written || return 1
   xvfb_display=":$(head -n 1 "$x_folder/display")"
 }
