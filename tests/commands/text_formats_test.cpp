@@ -2,7 +2,6 @@
 // glibc's iconv, round trips to the same bytes, the messages for bad input,
 // vCard and CSV contacts, and desktop entries.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstring>
 #include <fstream>
@@ -15,22 +14,9 @@
 #include "commands/phone_text.h"
 #include "formats/text_code.h"
 #include "hangul/johab_text.h"
+#include "tests/support/iconv_johab.h"
 
 namespace {
-
-std::string iconv_convert(const char* from, const char* to, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == iconv_t(-1)) return "<no iconv>";
-  std::string out(in.size() * 4 + 4, '\0');
-  char* inp = const_cast<char*>(in.data());
-  char* outp = out.data();
-  size_t inleft = in.size(), outleft = out.size();
-  size_t r = iconv(cd, &inp, &inleft, &outp, &outleft);
-  iconv_close(cd);
-  if (r == size_t(-1)) return "<iconv failed>";
-  out.resize(out.size() - outleft);
-  return out;
-}
 
 std::string read_fixture(const std::string& name) {
   std::ifstream in(std::string(FIXTURES) + "/" + name, std::ios::binary);

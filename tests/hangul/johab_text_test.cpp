@@ -2,11 +2,11 @@
 // syllable and every compatibility jamo against glibc's iconv "JOHAB", both
 // ways, and the texts it refuses.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "hangul/johab_text.h"
+#include "tests/support/iconv_johab.h"
 
 namespace {
 
@@ -24,21 +24,6 @@ std::string utf8_of(char32_t cp) {
   s += char(0x80 | ((cp >> 6) & 0x3F));
   s += char(0x80 | (cp & 0x3F));
   return s;
-}
-
-std::string iconv_convert(const char* from, const char* to, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == iconv_t(-1)) return "<no iconv>";
-  std::string out(in.size() * 4 + 4, '\0');
-  char* inp = const_cast<char*>(in.data());
-  size_t inleft = in.size();
-  char* outp = out.data();
-  size_t outleft = out.size();
-  size_t r = iconv(cd, &inp, &inleft, &outp, &outleft);
-  iconv_close(cd);
-  if (r == size_t(-1)) return "<iconv failed>";
-  out.resize(out.size() - outleft);
-  return out;
 }
 
 std::string ours(const std::string& utf8) {

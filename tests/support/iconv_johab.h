@@ -1,5 +1,6 @@
-// A UTF-8 text in Johab as glibc's iconv gives it, the tests' independent
-// oracle of the Johab bytes. What iconv cannot convert is left out.
+// Texts converted by glibc's iconv, the tests' independent oracle of the
+// Johab bytes: iconv_johab (a UTF-8 text in Johab, what iconv cannot
+// convert left out) and iconv_convert (between any two encodings).
 #pragma once
 #include <iconv.h>
 
@@ -14,5 +15,21 @@ inline std::string iconv_johab(const std::string& utf8) {
   iconv(cd, &in, &il, &o, &ol);
   iconv_close(cd);
   out.resize(out.size() - ol);
+  return out;
+}
+
+// in from one encoding to another; "<iconv failed>" for a text iconv cannot
+// convert whole, "<no iconv>" when it knows one of the encodings not.
+inline std::string iconv_convert(const char* from, const char* to, const std::string& in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == iconv_t(-1)) return "<no iconv>";
+  std::string out(in.size() * 4 + 4, '\0');
+  char* inp = const_cast<char*>(in.data());
+  char* outp = out.data();
+  size_t inleft = in.size(), outleft = out.size();
+  size_t r = iconv(cd, &inp, &inleft, &outp, &outleft);
+  iconv_close(cd);
+  if (r == size_t(-1)) return "<iconv failed>";
+  out.resize(out.size() - outleft);
   return out;
 }
