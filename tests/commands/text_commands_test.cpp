@@ -32,6 +32,15 @@ class TextCommands : public MenuRun {
     write_bytes(root_ / name, text.data(), text.size());
   }
   std::string text_file(const std::string& name) { return (root_ / name).string(); }
+  // The folder of the desktop entries that import-desktop reads.
+  fs::path applications() {
+    fs::create_directories(root_ / "applications");
+    return root_ / "applications";
+  }
+  // The application entry NAME.desktop there: its group and type, then keys.
+  void desktop_entry(const std::string& name, const std::string& keys) {
+    std::ofstream(applications() / (name + ".desktop")) << "[Desktop Entry]\nType=Application\n" << keys;
+  }
 };
 
 TEST_F(TextCommands, ImportReplacesTheMenuKeepsTheOldOneAndTakesNothingFromABadText) {
@@ -333,21 +342,17 @@ TEST_F(TextCommands, DesktopEntriesOfInstalledApplicationsWithTheirThemeIcons) {
 TEST_F(TextCommands, DesktopEntriesTakeWhatFitsAndSayWhatTheyLeftOut) {
   write_icon_library(30);
   write_programs(17);
-  fs::path folder = root_ / "applications";
-  fs::create_directory(folder);
-  auto entry = [&](const std::string& name, const std::string& keys) {
-    std::ofstream(folder / (name + ".desktop")) << "[Desktop Entry]\nType=Application\n" << keys;
-  };
-  entry("a-long", "Name=Long\nName[ko]=아주긴프로그램이름\nExec=/bin/true %U\nPath=/tmp\n");
-  entry("b-hidden", "Name=Hidden\nExec=/bin/true\nNoDisplay=true\n");
-  entry("c-other", "Name=Other\nExec=/bin/true\nOnlyShowIn=KDE;\n");
-  entry("d-too-long", "Name=TooLong\nExec=/bin/true " + std::string(40, 'x') + "\n");
-  entry("e-missing", "Name=Missing\nExec=no-such-program-here\n");
-  entry("f-sh", "Name=Shell\nExec=sh -c true\nTerminal=true\n");
-  entry("g-emoji", "Name=웃음😀\nExec=/bin/true\n");
-  entry("h-late", "Name=Late\nExec=/bin/true late\n");
-  entry("i-later", "Name=Later\nExec=/bin/true later\n");
-  entry("j-last", "Name=Last\nExec=/bin/true last\n");
+  fs::path folder = applications();
+  desktop_entry("a-long", "Name=Long\nName[ko]=아주긴프로그램이름\nExec=/bin/true %U\nPath=/tmp\n");
+  desktop_entry("b-hidden", "Name=Hidden\nExec=/bin/true\nNoDisplay=true\n");
+  desktop_entry("c-other", "Name=Other\nExec=/bin/true\nOnlyShowIn=KDE;\n");
+  desktop_entry("d-too-long", "Name=TooLong\nExec=/bin/true " + std::string(40, 'x') + "\n");
+  desktop_entry("e-missing", "Name=Missing\nExec=no-such-program-here\n");
+  desktop_entry("f-sh", "Name=Shell\nExec=sh -c true\nTerminal=true\n");
+  desktop_entry("g-emoji", "Name=웃음😀\nExec=/bin/true\n");
+  desktop_entry("h-late", "Name=Late\nExec=/bin/true late\n");
+  desktop_entry("i-later", "Name=Later\nExec=/bin/true later\n");
+  desktop_entry("j-last", "Name=Last\nExec=/bin/true last\n");
   RunResult r = menu_tool("import-desktop " + folder.string(),
                           "MIBO_TERMINAL='xterm -e' PATH=/usr/bin:/bin XDG_CURRENT_DESKTOP=XFCE");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -376,11 +381,9 @@ TEST_F(TextCommands, DesktopEntriesTakeWhatFitsAndSayWhatTheyLeftOut) {
 TEST_F(TextCommands, DesktopTitlesAreCutCleanlyAndMibosOwnEntryIsSkipped) {
   write_icon_library(30);
   write_programs(1);
-  fs::path folder = root_ / "applications";
-  fs::create_directory(folder);
-  std::ofstream(folder / "display-im6.desktop") << "[Desktop Entry]\nType=Application\nName=ImageMagick (display)\n"
-                                                   "Exec=/bin/true\n";
-  std::ofstream(folder / "mibo.desktop") << "[Desktop Entry]\nType=Application\nName=mibo\nExec=mibo\n";
+  fs::path folder = applications();
+  desktop_entry("display-im6", "Name=ImageMagick (display)\nExec=/bin/true\n");
+  desktop_entry("mibo", "Name=mibo\nExec=mibo\n");
   RunResult r = menu_tool("import-desktop " + folder.string(), "PATH=/usr/bin:/bin");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("is cut to \"ImageMagick\" (12 bytes)"), std::string::npos) << r.err;
@@ -394,15 +397,11 @@ TEST_F(TextCommands, DesktopTitlesAreCutCleanlyAndMibosOwnEntryIsSkipped) {
 TEST_F(TextCommands, DesktopEntriesForATerminalAreWordsNeverAShellLine) {
   write_icon_library(3);
   write_programs(0);
-  fs::path folder = root_ / "applications";
-  fs::create_directory(folder);
-  auto entry = [&](const std::string& name, const std::string& keys) {
-    std::ofstream(folder / (name + ".desktop")) << "[Desktop Entry]\nType=Application\n" << keys;
-  };
-  entry("a-redirect", "Name=Id\nExec=\"id>q\"\nTerminal=true\n");
-  entry("b-words", "Name=Words\nExec=sh -c \"echo a b\"\nTerminal=true\n");
-  entry("c-escape", "Name=\x1b[2J\nExec=/bin/true\n");
-  entry("d-newline", "Name=Nl\nExec=/bin/true a\\nb\n");
+  fs::path folder = applications();
+  desktop_entry("a-redirect", "Name=Id\nExec=\"id>q\"\nTerminal=true\n");
+  desktop_entry("b-words", "Name=Words\nExec=sh -c \"echo a b\"\nTerminal=true\n");
+  desktop_entry("c-escape", "Name=\x1b[2J\nExec=/bin/true\n");
+  desktop_entry("d-newline", "Name=Nl\nExec=/bin/true a\\nb\n");
   RunResult r = menu_tool("import-desktop " + folder.string(), "MIBO_TERMINAL='xterm -e' PATH=/usr/bin:/bin");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "added 1 item\n");
