@@ -1,9 +1,8 @@
-// The menu definition file mibo.def and the options file mibooptn.dat: open or
-// create them, read and write records and group blocks, remove and reorder
-// top-level records with their blocks, and write back at the end of a run.
-// Each edit replaces the file whole (dos_replace_file), so the disk always
-// holds the state before or after an edit. Owns menu_file (the top-level
-// table, the group buffer, the header) and the files' bytes in memory.
+// mibo.def and mibooptn.dat: open or create them, read and write records and
+// group blocks, remove and reorder top-level records with their blocks. Each
+// edit replaces the file whole and the end of a run writes both as one set,
+// so the disk always holds the state before or after an edit. Owns menu_file
+// (the tables, the group buffer, the header) and the files' bytes in memory.
 #include "appcore/menu_file.h"
 
 #include <algorithm>
@@ -263,20 +262,66 @@ int write_menu_header() {
   return commit_edit(0);
 }
 
-int close_menu_file() {
-  menu_file.write_error = 0;
-  if (!menu_file.def_open) return -1;
+namespace {
+
+// The header (item count := item_count) into the pending bytes, mibo.def
+// closed: true when the file is to be written, its bytes changed.
+bool put_closing_header() {
+  if (!menu_file.def_open) return false;
   menu_file.header.item_count = menu_file.item_count;
   write_at(0, &menu_file.header, sizeof menu_file.header);
   menu_file.def_open = false;
   menu_file.count_on_disk = menu_file.item_count;
-  if (def_image.pending == def_image.saved) return 0;  // nothing changed: no write
+  return def_image.pending != def_image.saved;  // nothing changed: no write
+}
+
+// The options into the bytes of mibooptn.dat as read, which is closed: true
+// when it is to be written (load_options left it open).
+bool put_options(const MenuOptions* options) {
+  if (!menu_file.options_open) return false;
+  menu_file.options_open = false;
+  if (options_image.size() < sizeof *options) options_image.resize(sizeof *options, 0);
+  memcpy(options_image.data(), options, sizeof *options);
+  return true;
+}
+
+}  // namespace
+
+int close_menu_file() {
+  menu_file.write_error = 0;
+  if (!menu_file.def_open) return -1;
+  if (!put_closing_header()) return 0;
   if (dos_replace_file(def_image.name.c_str(), def_image.pending.data(), def_image.pending.size()) != 0) {
     menu_file.write_error = errno != 0 ? errno : EIO;
     return -1;
   }
   def_image.saved = def_image.pending;
   return 0;
+}
+
+FileSetResult close_menu_files(const MenuOptions* options, std::string* failed) {
+  menu_file.write_error = 0;
+  std::vector<DosFileSetPart> parts;
+  // The options first, mibo.def last, as every edit of several files here.
+  if (put_options(options)) parts.push_back({options_name.c_str(), options_image.data(), options_image.size()});
+  if (put_closing_header())
+    parts.push_back({def_image.name.c_str(), def_image.pending.data(), def_image.pending.size()});
+  FileSetResult result = FileSetResult::done;
+  if (parts.size() == 1) {
+    // One file is one rename: no journal.
+    if (dos_replace_file(parts[0].name, parts[0].data, parts[0].size) != 0) {
+      *failed = parts[0].name;
+      result = FileSetResult::nothing_done;
+    }
+  } else if (parts.size() > 1) {
+    result = dos_replace_file_set(parts, failed);
+  }
+  if (result == FileSetResult::done) {
+    def_image.saved = def_image.pending;
+    return result;
+  }
+  menu_file.write_error = errno != 0 ? errno : EIO;
+  return result;
 }
 
 int load_options(MenuOptions* options) {
@@ -308,13 +353,10 @@ int load_options(MenuOptions* options) {
 }
 
 int save_options(const MenuOptions* options) {
-  if (!menu_file.options_open) {
+  if (!put_options(options)) {
     errno = 0;  // nothing to write: no failure
     return -1;
   }
-  menu_file.options_open = false;
-  if (options_image.size() < sizeof *options) options_image.resize(sizeof *options, 0);
-  memcpy(options_image.data(), options, sizeof *options);
   return dos_replace_file(options_name.c_str(), options_image.data(), options_image.size());
 }
 

@@ -13,8 +13,10 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "formats/menu_records.h"
+#include "platform/file_set.h"
 
 // The menu definition in memory. The run state of the Menu program works on
 // these tables directly: items/item_count are its top-level table and count,
@@ -57,6 +59,13 @@ int move_menu_record(int g, int from, int to, int in_group);
 // Writes the header (item count := item_count) and closes mibo.def. 0, or -1
 // when no file is open or the write failed (write_error).
 int close_menu_file();
+// The end of a run: the header into mibo.def as close_menu_file puts it and
+// options into mibooptn.dat as save_options does, both files replaced as one
+// edit (a file set when both are written), both closed. Not done: write_error
+// set and *failed the DOS name of the file that could not be written; with
+// nothing_done both files hold their last whole state, with unfinished the
+// next start of the Menu program or a command finishes the edit.
+FileSetResult close_menu_files(const MenuOptions* options, std::string* failed);
 // Writes the header now with the current item count; called by every
 // operation here that changes the count, so that a run ended any other way
 // than by close_menu_file keeps its items. 0 or -1.

@@ -71,6 +71,13 @@ void report_write_failure(const char* file_name, int error) {
   ask_yes_no(disk_full(error) ? DISK_FULL_LINES : CANNOT_WRITE_LINES, 0, 3);
 }
 
+void report_unfinished_write(const char* file_name, int error) {
+  ++write_failures;
+  say_on_stderr("write", file_name, error,
+                "; the edit is finished when the menu, mibo-menu or mibo-phone next starts there");
+  ask_yes_no(disk_full(error) ? DISK_FULL_LINES : CANNOT_WRITE_LINES, 0, 3);
+}
+
 void report_menu_file_failure() {
   if (menu_file.write_error != 0) report_write_failure(menu_file_full_name(), menu_file.write_error);
 }

@@ -11,6 +11,9 @@ constexpr int EXIT_WRITE_FAILED = 74;
 // The box "디스크가 꽉 찼습니다..." (or "파일을 쓸 수 없습니다..." for another
 // reason), closed by any key or button, and the line on standard error.
 void report_write_failure(const char* file_name, int error);
+// The same for a file of an edit whose journal is in place: the line says
+// that the next start finishes the edit.
+void report_unfinished_write(const char* file_name, int error);
 // Only the line on standard error, for a write when the screen is gone.
 void note_write_failure(const char* file_name, int error);
 // For a write of mibo.def that returned -1: the report when it was a failed

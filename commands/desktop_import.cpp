@@ -46,28 +46,6 @@ std::vector<EntryFile> entry_files(const std::vector<std::string>& paths) {
   return files;
 }
 
-// The words of the terminal setting: blanks separate, double quotes group.
-std::vector<std::string> setting_words(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, in_word = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      in_word = true;
-    } else if (!quoted && (c == ' ' || c == '\t')) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else {
-      word.push_back(c);
-      in_word = true;
-    }
-  }
-  if (in_word) words.push_back(word);
-  return words;
-}
-
 // The words after a program as its program line gives them to it: the launch
 // splits at blanks and groups in double quotes, so a word with a blank is
 // quoted. false for a word the line cannot carry (one with a double quote).
@@ -155,7 +133,9 @@ bool make_item(const EntryFile& file, const DesktopEntry& entry, const DesktopIm
   }
   std::vector<std::string> words = entry.exec_words;
   if (entry.terminal) {
-    std::vector<std::string> terminal = setting_words(import.terminal);
+    // The terminal setting's words as a command line's: blanks separate,
+    // double quotes group.
+    std::vector<std::string> terminal = dos_split_command_tail(import.terminal);
     host = terminal.empty() ? "" : find_program(terminal[0]);
     if (host.empty()) {
       notice(file.path, "skipped: the terminal " + import.terminal + " is not installed");

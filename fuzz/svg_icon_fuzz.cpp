@@ -5,6 +5,7 @@
 #include "commands/icon_theme.h"
 #include "formats/icon_records.h"
 #include "fuzz/fuzz_drive.h"
+#include "fuzz/icon_checks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_drive();
@@ -15,13 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::write_file("icon.svg", data, size);
   IndexedPicture icon;
   std::string error;
-  if (!icon_from_file(fuzz::drive_root() + "/icon.svg", &icon, &error)) {
-    fuzz::expect(!error.empty(), "a refused SVG says why");
-    return 0;
-  }
-  fuzz::expect(
-      icon.width == ICON_SIZE && icon.height == ICON_SIZE && icon.colours.size() == size_t(ICON_SIZE) * ICON_SIZE,
-      "an icon is 64 x 64");
-  for (uint8_t colour : icon.colours) fuzz::expect(colour < 16, "an icon holds the 16 colours only");
+  bool made = icon_from_file(fuzz::drive_root() + "/icon.svg", &icon, &error);
+  fuzz::expect_icon_or_reason(made, icon, error, "a refused SVG says why");
   return 0;
 }

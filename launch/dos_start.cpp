@@ -2,7 +2,8 @@
 // blank, the runner chosen once from the setting, DOSBox for what it takes,
 // else the command line (through COMSPEC for a batch file) split as the C
 // run-time splits it and started in overlay mode, a file the host cannot
-// start going to the emulator. Owns the start's buffers (DosLaunch).
+// start going to the emulator; a start that fails tells the next menu why.
+// Owns the start's buffers (DosLaunch).
 #include "launch/dos_start.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "launch/dosbox_runner.h"
+#include "launch/start_failure.h"
 #include "platform/dos.h"
 #include "settings/config.h"
 
@@ -139,7 +141,8 @@ void dos_start(char* program, size_t size, const char* workdir, size_t workdir_s
   ProgramText text;
   if (split_program_text(program, size, &text) && enter_working_directory(workdir, workdir_size) &&
       starts_in_dosbox(runner, text)) {
-    dosbox_exec(text.word, text.options, text.batch);
+    dosbox_exec(text.word, text.options, text.batch);  // its line says why it failed
+    tell_start_failure(StartProblem::dosbox_other, text.word);
     return;
   }
   std::memset(launch.command, 0, sizeof launch.command);
@@ -154,19 +157,36 @@ void dos_start(char* program, size_t size, const char* workdir, size_t workdir_s
     // the same arguments as a program gets.
     std::snprintf(launch.command, sizeof launch.command, "%s ", program);
   }
+  // The check found both; they can still have gone since.
   if (split_command_line(launch.command, launch.path, launch.arguments) != 0) return;
-  if (!enter_working_directory(workdir, workdir_size)) return;
+  if (!enter_working_directory(workdir, workdir_size)) {
+    std::string folder(workdir, strnlen(workdir, workdir_size));
+    std::fprintf(stderr, "%s: cannot start %s: its working directory %s is not there\n", program_invocation_short_name,
+                 launch.path, folder.c_str());
+    tell_start_failure(StartProblem::no_folder, folder.c_str());
+    return;
+  }
   if (batch && !through_interpreter)
     dos_exec_host_shell(launch.path, launch.arguments);
   else
     dos_exec_overlay(launch.path, launch.arguments, runner == DosRunner::emulator ? emulator : nullptr);
   // Found by the check, yet not started (not a program the host runs, and
-  // no runner for it): the menu comes back, and the log keeps why.
+  // no runner for it; an emulator that is not there): the menu comes back,
+  // says why under its box, and the log keeps why.
   int failure = errno;
   std::string host;
   bool runs_on_host = batch || (dos_host_path(launch.path, &host) && dos_is_host_executable(host));
-  std::fprintf(stderr, "%s: cannot start %s: %s\n", program_invocation_short_name, launch.path,
-               runs_on_host || runner != DosRunner::host_only
-                   ? std::strerror(failure)
-                   : "not a program the host can run, and no dos_runner is set");
+  if (!runs_on_host && runner == DosRunner::host_only) {
+    std::fprintf(stderr, "%s: cannot start %s: not a program the host can run, and no dos_runner is set\n",
+                 program_invocation_short_name, launch.path);
+    tell_start_failure(StartProblem::not_executable, launch.path);
+  } else if (!runs_on_host && runner == DosRunner::emulator && failure == ENOENT) {
+    std::fprintf(stderr, "%s: cannot start %s: its dos_runner %s is not there\n", program_invocation_short_name,
+                 launch.path, emulator);
+    tell_start_failure(StartProblem::no_emulator, emulator);
+  } else {
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", program_invocation_short_name, launch.path,
+                 std::strerror(failure));
+    tell_start_failure(StartProblem::not_started, launch.path);
+  }
 }

@@ -30,15 +30,19 @@ int split_command_line(char* command, char* path, char** arguments);
 bool enter_working_directory(const char* workdir, size_t size);
 
 // Why a chosen program cannot start, for the few words the message line
-// under the menu's box says.
+// under the menu's box says. The last three are found only by the start
+// itself, after the menu has ended (launch/start_failure.h).
 enum class StartProblem {
   none,
-  no_folder,      // the working directory is not there
-  no_program,     // no file of the program's name (with .bat, .com, .exe)
-  name_too_long,  // a first word of 63 characters or more
-  no_dosbox,      // DOSBox is to start it and is not installed
-  not_dos_name,   // DOSBox is to start it and a name is not 8.3
-  dosbox_other,   // DOSBox is to start it and cannot for another reason
+  no_folder,       // the working directory is not there
+  no_program,      // no file of the program's name (with .bat, .com, .exe)
+  name_too_long,   // a first word of 63 characters or more
+  no_dosbox,       // DOSBox is to start it and is not installed
+  not_dos_name,    // DOSBox is to start it and a name is not 8.3
+  dosbox_other,    // DOSBox is to start it and cannot for another reason
+  not_executable,  // a file the host cannot run, and no dos_runner for it
+  no_emulator,     // the emulator dos_runner names is not there
+  not_started,     // the host refused the start for another reason
 };
 
 // The check made while the menu is still up, once the program file of the
@@ -49,5 +53,6 @@ int dos_start_check(char* program, size_t size, StartProblem* problem);
 
 // Starts the program text (size bytes) from workdir in place of the caller,
 // through the runner the setting chooses. Returns only when the start did
-// not take place.
+// not take place, after its line on standard error and the reason told to
+// the next menu the loader starts.
 void dos_start(char* program, size_t size, const char* workdir, size_t workdir_size);

@@ -126,7 +126,10 @@ esac
 # would only fail again, so the loader ends with the menu's status. A menu
 # that could not load a data file it cannot go without ends as at a quit
 # (119), and makes the file named in MIBO_START_FAILED_MARK: the loader
-# ends with 1, the status of a menu that could not start. Ctrl-C in
+# ends with 1, the status of a menu that could not start. A start that
+# failed after the menu had made way for it leaves its reason in the file
+# named in MIBO_LAUNCH_FAILURE_MARK; the next menu reads and removes it
+# (MIBO_LAST_LAUNCH_FAILURE) and shows it under its box. Ctrl-C in
 # a launched program ends that program, never the loader.
 mibo_folder=${mibo_path%/*}
 [ -n "$mibo_folder" ] || mibo_folder=/
@@ -156,6 +159,8 @@ while :; do
   mibo_host_end=$mibo_marks/host-ended.$mibo_round
   mibo_start_failed=$mibo_marks/start-failed.$mibo_round
   MIBO_LAUNCH_MARK=$mibo_mark MIBO_HOST_END_MARK=$mibo_host_end MIBO_START_FAILED_MARK=$mibo_start_failed \
+    MIBO_LAUNCH_FAILURE_MARK=$mibo_marks/launch-failed.$mibo_round \
+    MIBO_LAST_LAUNCH_FAILURE=$mibo_marks/launch-failed.$((mibo_round - 1)) \
     "./$mibo_file" <&3 3<&- &
   mibo_child=$!
   # A signal ends the wait early: wait again until the menu has ended.

@@ -1,12 +1,14 @@
 // Starting the chosen program: the check, while the menu is still up, that its
 // file can be found from the entry's working directory, with the message box
-// when it cannot, and after the shutdown the start (launch/dos_start). Owns
-// the name the check looks for.
+// when it cannot, and after the shutdown the start (launch/dos_start); the
+// box again in the next menu for a start that failed after the shutdown.
+// Owns the name the check looks for.
 #include "menu/launch.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "hangul/johab_text.h"
 #include "widgets/widgets.h"
@@ -14,6 +16,7 @@
 #include "appcore/menu_state.h"
 #include "appcore/prompts.h"
 #include "launch/dos_start.h"
+#include "launch/start_failure.h"
 #include "platform/dos.h"
 
 namespace {
@@ -42,6 +45,9 @@ const char* reason_text(StartProblem problem) {
     case StartProblem::no_dosbox:      return "DOSBox가 설치되어 있지 않습니다 (dosbox 꾸러미)%.0s"_johab;
     case StartProblem::not_dos_name:   return "DOS 이름(8.3)이 아닙니다: %s"_johab;
     case StartProblem::dosbox_other:   return "DOSBox로 실행할 수 없습니다 (mibo.log): %s"_johab;
+    case StartProblem::not_executable: return "실행할 수 없는 파일입니다: %s"_johab;
+    case StartProblem::no_emulator:    return "DOS 실행기가 설치되어 있지 않습니다: %s"_johab;
+    case StartProblem::not_started:    return "프로그램을 시작할 수 없습니다 (mibo.log): %s"_johab;
     case StartProblem::none:           break;
   }
   return "%.0s";
@@ -81,13 +87,38 @@ void return_to(const PackageDirectory& package) {
   dos_chdir(package.path);
 }
 
+// The message line's cells right of its margin: a longer line would run on
+// past the screen's edge.
+constexpr int MESSAGE_COLUMNS = 79;
+
+// name cut on a whole character so that format with it fits the message
+// line, a cut name ending in "..." (a character of two bytes is two cells).
+std::string fitted_name(const char* format, const char* name) {
+  int room = MESSAGE_COLUMNS - std::snprintf(nullptr, 0, format, "");
+  std::string whole(name);
+  if (int(whole.size()) <= room) return whole;
+  const int kept_max = room - 3;
+  int kept = 0;
+  while (kept < int(whole.size())) {
+    int width = static_cast<unsigned char>(whole[kept]) >= 0x80 ? 2 : 1;
+    if (kept + width > kept_max) break;
+    kept += width;
+  }
+  return whole.substr(0, size_t(kept)) + "...";
+}
+
 // The three-line message box, the reason on the message line under it; any
 // key or button closes it, and the message line again says what the menu
 // expects.
-int cannot_start(const PackageDirectory& package, StartProblem problem, const char* name) {
-  show_message(reason_text(problem), name);
+void show_cannot_start(StartProblem problem, const char* name) {
+  const char* format = reason_text(problem);
+  show_message(format, fitted_name(format, name).c_str());
   ask_yes_no(LAUNCH_MESSAGES, 0, 3);
   show_prompt(PROMPT_RUN);
+}
+
+int cannot_start(const PackageDirectory& package, StartProblem problem, const char* name) {
+  show_cannot_start(problem, name);
   // The menu goes on opening its picture and the phone book by bare names.
   return_to(package);
   return -1;
@@ -172,6 +203,12 @@ int check_program(int in_group) {
   }
   path[length] = 0;
   return program_not_found(package, *entry);
+}
+
+void show_failed_start() {
+  StartProblem problem = StartProblem::none;
+  std::string name;
+  if (take_start_failure(&problem, &name)) show_cannot_start(problem, name.c_str());
 }
 
 void start_program() {

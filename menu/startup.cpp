@@ -1,11 +1,13 @@
 // Start-up and shutdown of the Menu program in their fixed order: graphics,
 // fonts, timing, widget colours, mouse, desktop, menu definition, icon library,
-// options, menu bar, grid, the group to reopen, the first prompt; at the end
+// options, menu bar, grid, the group to reopen, the first prompt (and the box
+// of a start the run before could not make); at the end
 // the data files written back, the mouse handler restored, graphics closed,
 // then the chosen program started or exit 119. Works on menu_state.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "hangul/font.h"
 #include "screen/graphics.h"
@@ -115,6 +117,8 @@ int menu_start() {
   }
   ms.sound_on = menu_file.header.sound_on;
   show_message("%s", PROMPTS[PROMPT_RUN]);
+  // The program the run before chose did not start: the screen says why.
+  show_failed_start();
   return 0;
 }
 
@@ -122,11 +126,15 @@ void menu_shutdown() {
   close_icon_library();
   menu_file.header.reopen_group = static_cast<int16_t>(ms.group_open && ms.launch_item != 0 ? ms.selected : 0);
   menu_file.header.sound_on = ms.sound_on;
-  if (close_menu_file() != 0) report_menu_file_failure();
   ms.options.popup_mode = ms.popup_mode;
   ms.options.bar_open = 0;
   ms.options.frame_style = ms.frame_style;
-  if (save_options(&ms.options) != 0 && errno != 0) report_write_failure(options_file_full_name(), errno);
+  // Both files in one edit: a kill or a full disk never leaves the menu of
+  // this run with the options of the last.
+  std::string failed;
+  FileSetResult written = close_menu_files(&ms.options, &failed);
+  if (written == FileSetResult::nothing_done) report_write_failure(failed.c_str(), menu_file.write_error);
+  if (written == FileSetResult::unfinished) report_unfinished_write(failed.c_str(), menu_file.write_error);
   menu_halt(EXIT_QUIT);
 }
 

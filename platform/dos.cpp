@@ -276,11 +276,25 @@ void take_start_folder(const std::string& working_folder) {
 
 bool open_mode_only_reads(const char* mode) { return mode[0] == 'r' && std::strchr(mode, '+') == nullptr; }
 
-// Splits a command tail the way the C run-time splits it into argv: blanks
-// and tabs separate words, runs of them give no empty words, double quotes
-// group blanks into a word and are removed ("" alone is an empty word); a
-// quote left open ends at the last word, without the blanks after it.
-std::vector<std::string> split_command_tail(const std::string& tail) {
+// A file the host can start itself: executable, and a binary or a script.
+bool is_host_executable(const std::string& path) {
+  if (!is_host_program_file(path)) return false;
+  char magic[4] = {};
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t got = read(fd, magic, sizeof magic);
+  close(fd);
+  if (got >= 4 && std::memcmp(magic,
+                              "\x7f"
+                              "ELF",
+                              4) == 0)
+    return true;
+  return got >= 2 && magic[0] == '#' && magic[1] == '!';
+}
+
+}  // namespace
+
+std::vector<std::string> dos_split_command_tail(const std::string& tail) {
   std::vector<std::string> words;
   std::string word;
   bool in_word = false;
@@ -305,24 +319,6 @@ std::vector<std::string> split_command_tail(const std::string& tail) {
   if (in_word) words.push_back(word);
   return words;
 }
-
-// A file the host can start itself: executable, and a binary or a script.
-bool is_host_executable(const std::string& path) {
-  if (!is_host_program_file(path)) return false;
-  char magic[4] = {};
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ssize_t got = read(fd, magic, sizeof magic);
-  close(fd);
-  if (got >= 4 && std::memcmp(magic,
-                              "\x7f"
-                              "ELF",
-                              4) == 0)
-    return true;
-  return got >= 2 && magic[0] == '#' && magic[1] == '!';
-}
-
-}  // namespace
 
 void dos_init() {
   dos = DosState();
@@ -632,7 +628,7 @@ int dos_exec_overlay(const char* program, char* const argv[], const char* emulat
     words.push_back(runner);
   }
   words.push_back(host);
-  for (std::string& word : split_command_tail(command_tail(argv))) words.push_back(std::move(word));
+  for (std::string& word : dos_split_command_tail(command_tail(argv))) words.push_back(std::move(word));
   return start_in_current_folder(through_runner ? runner : host.c_str(), words, through_runner);
 }
 
@@ -644,7 +640,7 @@ int dos_exec_host_shell(const char* batch_file, char* const argv[]) {
   if (access(DOS_HOST_SHELL, X_OK) != 0) return -1;
 
   std::vector<std::string> words{DOS_HOST_SHELL, host};
-  for (std::string& word : split_command_tail(command_tail(argv))) words.push_back(std::move(word));
+  for (std::string& word : dos_split_command_tail(command_tail(argv))) words.push_back(std::move(word));
   return start_in_current_folder(DOS_HOST_SHELL, words, false);
 }
 

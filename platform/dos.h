@@ -98,6 +98,12 @@ int dos_chdir(const char* path);
 
 const char* dos_getenv(const char* name);
 
+// Splits a command tail the way the C run-time splits it into argv: blanks
+// and tabs separate words, runs of them give no empty words, double quotes
+// group blanks into a word and are removed ("" alone is an empty word); a
+// quote left open ends at the last word, without the blanks after it.
+std::vector<std::string> dos_split_command_tail(const std::string& tail);
+
 // Executes program in place of the caller (overlay mode) with argv as the C
 // run-time would have split its command tail. A file the host cannot start
 // itself goes to emulator (a program looked up on PATH, given the file's host

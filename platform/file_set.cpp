@@ -209,3 +209,37 @@ FileSetResult host_replace_file_set(const std::string& journal, const std::vecto
   // From here on the set is made: what a failure leaves, the next start finishes.
   return finish_parts(journal, staged, failed) == 0 ? FileSetResult::done : FileSetResult::unfinished;
 }
+
+FileSetResult dos_replace_file_set(const std::vector<DosFileSetPart>& parts, std::string* failed) {
+  std::vector<FileSetPart> host_parts;
+  for (const DosFileSetPart& part : parts) {
+    std::string host;
+    if (!dos_host_path(part.name, &host)) {
+      *failed = part.name;
+      errno = ENOENT;
+      return FileSetResult::nothing_done;
+    }
+    host_parts.push_back({host, part.data, part.size});
+  }
+  if (parts.empty()) return FileSetResult::done;
+  std::string journal = folder_of(host_parts[0].file) + "/" + FILE_SET_JOURNAL_NAME, failed_host;
+  FileSetResult result = host_replace_file_set(journal, host_parts, &failed_host);
+  if (result == FileSetResult::done) return result;
+  int error = errno;
+  // The journal's DOS name is the first part's with its last name replaced.
+  std::string first = parts[0].name;
+  size_t base = first.find_last_of("\\/:");
+  *failed = (base == std::string::npos ? "" : first.substr(0, base + 1)) + FILE_SET_JOURNAL_NAME;
+  // A part fails by its own path, or by the file its link leads to.
+  struct stat failed_info {};
+  bool failed_exists = stat(failed_host.c_str(), &failed_info) == 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    struct stat info {};
+    if (host_parts[i].file == failed_host ||
+        (failed_host != journal && failed_exists && stat(host_parts[i].file.c_str(), &info) == 0 &&
+         info.st_dev == failed_info.st_dev && info.st_ino == failed_info.st_ino))
+      *failed = parts[i].name;
+  }
+  errno = error;
+  return result;
+}

@@ -38,6 +38,19 @@ enum class FileSetResult {
 FileSetResult host_replace_file_set(const std::string& journal, const std::vector<FileSetPart>& parts,
                                     std::string* failed);
 
+// A part of a set named by its DOS name.
+struct DosFileSetPart {
+  const char* name;
+  const void* data;
+  size_t size;
+};
+
+// The same for files named by their DOS names, with the journal beside the
+// first one (FILE_SET_JOURNAL_NAME in the host folder of its name). *failed
+// is the DOS name of the file that could not be written or put in place, or
+// the journal's beside the first.
+FileSetResult dos_replace_file_set(const std::vector<DosFileSetPart>& parts, std::string* failed);
+
 // Finishes the set the journal at host path journal names, if any, and
 // removes the new files of the folder's data files (names, matched without
 // regard to case) that no journal names: a set cut short before its journal,

@@ -1,7 +1,7 @@
 // The PC as a whole: picks the host (MIBO_HOST: window by default, or script
 // with MIBO_SCRIPT), sets up DOS and the mouse driver, dispatches every poll to
-// the host and keeps the orderly end asked for by a signal or a closed window.
-// Owns the PcState record and pc_end_flag.
+// the host and keeps the orderly end asked for by a signal or a closed window,
+// and the loader's marks. Owns the PcState record and pc_end_flag.
 #include "platform/pc.h"
 
 #include <fcntl.h>
@@ -18,6 +18,7 @@
 #include "settings/config.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
+#include "platform/host_file.h"
 #include "platform/mouse.h"
 
 volatile bool pc_end_flag = false;
@@ -27,6 +28,8 @@ namespace {
 constexpr uint64_t DAY_MS = 24ull * 60 * 60 * 1000;
 constexpr const char* HOST_END_MARK_VARIABLE = "MIBO_HOST_END_MARK";
 constexpr const char* START_FAILED_MARK_VARIABLE = "MIBO_START_FAILED_MARK";
+constexpr const char* LAUNCH_FAILURE_MARK_VARIABLE = "MIBO_LAUNCH_FAILURE_MARK";
+constexpr const char* LAST_LAUNCH_FAILURE_VARIABLE = "MIBO_LAST_LAUNCH_FAILURE";
 
 enum class Host {
   none,    // no host started (tests of the platform itself): time passes 1 ms a poll
@@ -36,11 +39,13 @@ enum class Host {
 
 struct PcState {
   Host host = Host::none;
-  bool stop_registered = false;   // pc_stop is in the atexit list
-  uint64_t idle_clock_ms = 0;     // the clock while no host runs
-  uint64_t day_start_ms = 0;      // the time of day when the window host's clock read 0
-  std::string host_end_mark;      // MIBO_HOST_END_MARK as pc_start found it, "" for none
-  std::string start_failed_mark;  // MIBO_START_FAILED_MARK as pc_start found it, "" for none
+  bool stop_registered = false;     // pc_stop is in the atexit list
+  uint64_t idle_clock_ms = 0;       // the clock while no host runs
+  uint64_t day_start_ms = 0;        // the time of day when the window host's clock read 0
+  std::string host_end_mark;        // MIBO_HOST_END_MARK as pc_start found it, "" for none
+  std::string start_failed_mark;    // MIBO_START_FAILED_MARK as pc_start found it, "" for none
+  std::string launch_failure;       // MIBO_LAUNCH_FAILURE_MARK: where this run's failed start is told
+  std::string last_launch_failure;  // MIBO_LAST_LAUNCH_FAILURE: what the run before may have told
 };
 
 PcState pc;
@@ -60,9 +65,10 @@ uint64_t local_time_of_day_ms() {
 
 void stop_at_exit() { pc_stop(); }
 
-// The loader names its marks in MIBO_HOST_END_MARK and MIBO_START_FAILED_MARK;
-// they are taken here and not handed on, so a program started in overlay mode
-// never makes them.
+// The loader names its marks in MIBO_HOST_END_MARK, MIBO_START_FAILED_MARK,
+// MIBO_LAUNCH_FAILURE_MARK and MIBO_LAST_LAUNCH_FAILURE; they are taken here
+// and not handed on, so a program started in overlay mode never makes or
+// reads them.
 void take_mark(const char* variable, std::string* mark) {
   const char* named = std::getenv(variable);
   if (named == nullptr) return;
@@ -117,10 +123,36 @@ void pc_mark_host_end() { make_mark(pc.host_end_mark); }
 
 void pc_mark_start_failed() { make_mark(pc.start_failed_mark); }
 
+void pc_tell_launch_failure(const std::string& text) {
+  if (pc.launch_failure.empty()) return;
+  // A name the loader made fresh for this run: anything already there is
+  // not this run's and is left alone.
+  int fd = open(pc.launch_failure.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  // A short write leaves a text without its last line feed, which the
+  // reader refuses.
+  ssize_t written = write(fd, text.data(), text.size());
+  static_cast<void>(written);
+  close(fd);
+}
+
+bool pc_take_launch_failure(std::string* text, long max_bytes) {
+  text->clear();
+  if (pc.last_launch_failure.empty()) return false;
+  std::string name = pc.last_launch_failure;
+  pc.last_launch_failure.clear();
+  bool read = host_read_text(name, text, max_bytes) == 0;
+  unlink(name.c_str());
+  if (!read) text->clear();
+  return read;
+}
+
 int pc_start(const char* program_name) {
   if (pc.host != Host::none) return 0;
   take_mark(HOST_END_MARK_VARIABLE, &pc.host_end_mark);
   take_mark(START_FAILED_MARK_VARIABLE, &pc.start_failed_mark);
+  take_mark(LAUNCH_FAILURE_MARK_VARIABLE, &pc.launch_failure);
+  take_mark(LAST_LAUNCH_FAILURE_VARIABLE, &pc.last_launch_failure);
   if (config_load(program_name) != 0) {
     pc_mark_host_end();
     std::exit(EXIT_CONFIG);

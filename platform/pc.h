@@ -19,6 +19,16 @@ int pc_start(const char* program_name);
 // file the loader named in MIBO_START_FAILED_MARK, so that the loader ends
 // with the status of a menu that could not start, whatever the program's own.
 void pc_mark_start_failed();
+// A start of a program in the menu's place failed after the menu had ended:
+// text goes into the file the loader named in MIBO_LAUNCH_FAILURE_MARK, for
+// the menu it starts next. Nothing without the name, or when that file is
+// already there.
+void pc_tell_launch_failure(const std::string& text);
+// What the run before this one told in its MIBO_LAUNCH_FAILURE_MARK, from
+// the file the loader names in MIBO_LAST_LAUNCH_FAILURE: true with its text
+// when it is a regular file of at most max_bytes. The file is removed either
+// way, and a second call finds nothing.
+bool pc_take_launch_failure(std::string* text, long max_bytes);
 // For a command that starts the PC's programs later (after it has made or
 // changed files for them): 0 when the host of the settings can start, else
 // EXIT_UNAVAILABLE after the line that says there is no display. Starts no

@@ -196,6 +196,48 @@ TEST_F(MenuFileTest, RecordsAndCountSurviveCloseAndLoad) {
   EXPECT_EQ(drive.read(MENU_FILE_NAME).size(), 18187u);
 }
 
+// The end of a run writes the header and the options as one edit: both
+// files change, or, when one cannot be written, neither does and the one
+// that failed is named; nothing is left beside them either way.
+TEST_F(MenuFileTest, TheEndWritesHeaderAndOptionsTogetherOrNeither) {
+  struct Case {
+    const char* read_only;  // the file made read-only under the run, or nullptr
+    FileSetResult result;
+  } cases[] = {
+      {nullptr, FileSetResult::done},
+      {OPTIONS_FILE_NAME, FileSetResult::nothing_done},
+      {MENU_FILE_NAME, FileSetResult::nothing_done},
+  };
+  for (const Case& c : cases) {
+    std::string what = c.read_only != nullptr ? c.read_only : "both writable";
+    for (const char* name : {MENU_FILE_NAME, OPTIONS_FILE_NAME}) fs::remove(drive.path(name));
+    make_menu(3, {});
+    MenuOptions options{};
+    ASSERT_EQ(load_options(&options), 0);
+    std::vector<uint8_t> def = drive.read(MENU_FILE_NAME), optn = drive.read(OPTIONS_FILE_NAME);
+    if (c.read_only != nullptr) fs::permissions(drive.path(c.read_only), fs::perms::owner_read);
+    menu_file.header.sound_on = 1;
+    options.frame_style = 1;
+    std::string failed;
+    EXPECT_EQ(close_menu_files(&options, &failed), c.result) << what;
+    bool written = c.result == FileSetResult::done;
+    EXPECT_EQ(drive.read(MENU_FILE_NAME)[6], written ? 1 : 0) << what;
+    EXPECT_EQ(drive.read(OPTIONS_FILE_NAME)[2], written ? 1 : 3) << what;
+    if (!written) {
+      EXPECT_EQ(drive.read(MENU_FILE_NAME), def) << what;
+      EXPECT_EQ(drive.read(OPTIONS_FILE_NAME), optn) << what;
+      EXPECT_EQ(failed, what == MENU_FILE_NAME ? menu_file_full_name() : options_file_full_name()) << what;
+      EXPECT_EQ(menu_file.write_error, EACCES) << what;
+      fs::permissions(drive.path(c.read_only), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(drive.path("")))
+      if (entry.path().filename() != MENU_FILE_NAME && entry.path().filename() != OPTIONS_FILE_NAME)
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{}) << what;
+  }
+}
+
 // The item count reaches the file as soon as it changes, so a run that never
 // reaches the orderly end keeps the items it registered or removed.
 TEST_F(MenuFileTest, HeaderIsOnDiskAsSoonAsTheCountChanges) {

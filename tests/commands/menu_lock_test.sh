@@ -9,28 +9,21 @@ mibomain=$1
 menu_tool=$2
 phone_tool=$3
 package=$4
-for tool in Xvfb flock; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 
 menu_pid=""
 stop_programs() { [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null; }
 show_logs() { [ -f "$work/menu.err" ] && sed 's/^/  menu: /' "$work/menu.err"; }
-. "$(cd "$(dirname "$0")/.." && pwd)/window/xvfb.sh"
+. "$(dirname "$0")/../support/window.sh"
+need_tools flock
 
 folder="$work/c/mibo"
-mkdir -p "$folder"
-for f in mibo.def miboback.whf miboicon.whf mibooptn.dat mibophon.dat; do cp "$package/$f" "$folder/"; done
+copy_package "$package" "$folder"
 MIBO_DRIVES="C=$work/c;Z=/"
 export MIBO_DRIVES
-unset MIBO_HOST MIBO_SCRIPT
 
 start_xvfb
 
-(cd "$folder" && exec env SDL_AUDIODRIVER=dummy "$mibomain") 2>"$work/menu.err" &
-menu_pid=$!
-# The menu's start (the window, the fonts) may take long on a machine running many tests.
-wait_for '! flock -n "$folder/mibo.lck" true 2>/dev/null' 60 || fail "the running menu holds no lock on mibo.lck"
+start_menu "$mibomain" "$folder"
 
 before=$(cksum <"$folder/mibo.def")
 "$menu_tool" --menu-dir "$folder" add --title x --workdir 'C:\' --program x 2>"$work/err" && fail "mibo-menu wrote beside the running menu"

@@ -6,24 +6,18 @@
 // them; a kill never takes back what an earlier one found done; and a run
 // that left the state before said so with a status other than 0. The runs of
 // an edit go side by side.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <map>
-#include <sstream>
 #include <thread>
 
-#include "formats/phone_records.h"
 #include "formats/picture.h"
-#include "tests/menu/menu_run.h"
+#include "tests/crash/strace_faults.h"
 
 namespace menu_test {
 namespace {
 
-const char* const WRITING_CALLS[] = {"write",  "writev",   "pwrite64",  "ftruncate", "fsync",   "fdatasync",
-                                     "rename", "renameat", "renameat2", "unlink",    "unlinkat"};
 // Every file an edit may change; the set is compared whole.
 const char* const DATA_FILES[] = {"mibo.def", "mibooptn.dat", "miboicon.whf", "mibophon.dat", "mibo.bak"};
 
@@ -38,32 +32,8 @@ struct Edit {
 struct EditRun {
   int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string err;
-  std::string log;  // strace's, when traced
+  std::string log;  // strace's
 };
-
-std::string shell_quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string read_text(const fs::path& path) {
-  std::vector<uint8_t> bytes = read_bytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// The name of the call on an strace line "PID NAME(...", "" for another line.
-std::string call_of(const std::string& line) {
-  size_t start = line.find_first_not_of("0123456789");
-  if (start == 0 || start == std::string::npos) return "";
-  start = line.find_first_not_of(' ', start);
-  size_t end = line.find('(', start);
-  if (start == std::string::npos || end == std::string::npos) return "";
-  std::string name = line.substr(start, end - start);
-  return name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos ? name : "";
-}
-
-bool strace_can_trace() { return std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") == 0; }
 
 class CommandsCrashTest : public MenuRun, public ::testing::WithParamInterface<Edit> {
  protected:
@@ -74,15 +44,7 @@ class CommandsCrashTest : public MenuRun, public ::testing::WithParamInterface<E
     write_menu_def({group_item("G", 1, 2), program_item("P", 2), program_item("Q", 3)},
                    {{program_item("a", 4), program_item("b", 5)}});
     write_options(1, 3);
-    std::vector<uint8_t> book = {5, 1, 1, 2, 0};
-    for (const char* name : {"da", "na"}) {
-      PhoneEntry entry{};
-      std::strcpy(entry.name, name);
-      std::strcpy(entry.number, "11");
-      const auto* raw = reinterpret_cast<const uint8_t*>(&entry);
-      book.insert(book.end(), raw, raw + sizeof entry);
-    }
-    write_bytes(file("mibophon.dat"), book.data(), book.size());
+    write_phone_book(file("mibophon.dat"), {"da", "na"});
     write_inputs();
   }
 
@@ -115,50 +77,24 @@ class CommandsCrashTest : public MenuRun, public ::testing::WithParamInterface<E
     return found;
   }
 
-  // The edit on a copy of the start in folder, traced with fault (an inject
-  // expression, or "" for none) when traced.
-  EditRun run_edit(const fs::path& folder, const Edit& edit, bool traced, const std::string& fault) {
+  // The edit on a copy of the start in folder, under strace with fault (an
+  // inject expression, or "" for none).
+  EditRun run_edit(const fs::path& folder, const Edit& edit, const std::string& fault) {
     fs::remove_all(folder);
     fs::copy(drive(), folder, fs::copy_options::recursive);
     std::string args = edit.args;
     for (size_t at = args.find('@'); at != std::string::npos; at = args.find('@')) args.replace(at, 1, root_.string());
     fs::path log = folder.string() + ".log", err = folder.string() + ".err";
-    std::string calls;
-    for (const char* call : WRITING_CALLS) calls += std::string(calls.empty() ? "" : ",") + call;
-    std::string tracer = traced ? "strace -f -qq -y -o " + shell_quote(log.string()) + " -e trace=" + calls +
-                                      (fault.empty() ? "" : " -e inject=" + fault) + " "
-                                : "";
     std::string command = "MIBO_DRIVES=" + shell_quote("C=" + root_.string() + ";Z=/") +
                           " MIBO_CONFIG=/nonexistent PATH=/usr/bin:/bin XDG_DATA_DIRS=/usr/share" +
-                          " XDG_DATA_HOME=" + shell_quote((root_ / "data").string()) +
-                          // The leak check of a sanitizer build cannot run under ptrace.
-                          " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + tracer +
+                          " XDG_DATA_HOME=" + shell_quote((root_ / "data").string()) + " " + under_strace(log, fault) +
                           shell_quote(edit.program) + " --menu-dir " + shell_quote(folder.string()) + " " + args +
                           " >/dev/null 2>" + shell_quote(err.string());
-    int status = std::system(command.c_str());
     EditRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    run.status = exit_status(std::system(command.c_str()));
     run.err = read_text(err);
-    if (traced) run.log = read_text(log);
+    run.log = read_text(log);
     return run;
-  }
-
-  // The next start of a command on the folder, which finishes or drops what
-  // a cut-short edit left.
-  void next_start(const fs::path& folder) {
-    std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + shell_quote(MIBO_MENU) +
-                          " --menu-dir " + shell_quote(folder.string()) + " list >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << folder;
-  }
-
-  // Files left beside the data files that no start of the folder has.
-  static std::string strays(const fs::path& folder) {
-    std::string found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-      std::string name = entry.path().filename().string();
-      if (name.find(".new-") != std::string::npos || name == "mibo.jnl") found += " " + name;
-    }
-    return found;
   }
 };
 
@@ -167,27 +103,12 @@ TEST_P(CommandsCrashTest, EveryKillAndFullDiskLeavesTheWholeSetBeforeOrAfter) {
   const Edit& edit = GetParam();
   write_start();
   Files before = files_of(drive());
-  EditRun clean = run_edit(root_ / "clean", edit, true, "");
+  EditRun clean = run_edit(root_ / "clean", edit, "");
   ASSERT_EQ(clean.status, 0) << edit.what << ": " << clean.err;
   Files after = files_of(root_ / "clean");
   ASSERT_NE(before, after) << edit.what << ": the edit changed nothing";
 
-  // Each writing call as strace saw it: its name and its count among its kind.
-  struct Point {
-    std::string call;
-    int n;
-    std::string line;
-  };
-  std::vector<Point> points;
-  std::map<std::string, int> seen;
-  std::istringstream in(clean.log);
-  for (std::string line; std::getline(in, line);) {
-    std::string call = call_of(line);
-    if (call.empty()) continue;
-    ++seen[call];
-    // The sanitizer's own probes of memory through a pipe are no write of the command.
-    if (line.find("<pipe:") == std::string::npos) points.push_back({call, seen[call], line.substr(0, 120)});
-  }
+  std::vector<WritingCall> points = writing_calls(clean.log);
   ASSERT_FALSE(points.empty()) << edit.what << ": strace saw no writing call; its log:\n" << clean.log;
 
   // Two runs a point, a kill and a full disk, side by side.
@@ -200,19 +121,16 @@ TEST_P(CommandsCrashTest, EveryKillAndFullDiskLeavesTheWholeSetBeforeOrAfter) {
   std::atomic<size_t> next{0};
   auto work = [&]() {
     for (size_t job = next++; job < outcomes.size(); job = next++) {
-      const Point& point = points[job / 2];
-      bool kill = job % 2 == 0;
       fs::path folder = root_ / ("run" + std::to_string(job));
-      std::string fault = point.call + (kill ? ":signal=KILL" : ":error=ENOSPC") + ":when=" + std::to_string(point.n);
       Outcome& outcome = outcomes[job];
-      outcome.run = run_edit(folder, edit, true, fault);
+      outcome.run = run_edit(folder, edit, fault_at(points[job / 2], job % 2 == 0));
       // The next start finds the folder moved since (a PC copied elsewhere).
       fs::path moved = folder.string() + "-moved";
       fs::rename(folder, moved);
-      next_start(moved);
+      EXPECT_EQ(start_command_on(MIBO_MENU, moved), 0) << moved;
       Files now = files_of(moved);
       outcome.state = now == before ? 0 : now == after ? 1 : -1;
-      outcome.strays = strays(moved);
+      outcome.strays = left_beside(moved);
       fs::remove_all(moved);
     }
   };
@@ -225,7 +143,8 @@ TEST_P(CommandsCrashTest, EveryKillAndFullDiskLeavesTheWholeSetBeforeOrAfter) {
   for (size_t job = 0; job < outcomes.size(); ++job) {
     const Outcome& outcome = outcomes[job];
     bool kill = job % 2 == 0;
-    std::string what = std::string(edit.what) + (kill ? ", kill at " : ", ENOSPC at ") + points[job / 2].line;
+    std::string what =
+        std::string(edit.what) + (kill ? ", kill at " : ", ENOSPC at ") + points[job / 2].line.substr(0, 120);
     EXPECT_NE(outcome.state, -1) << what << ": the files hold a mix of the states; " << outcome.run.err;
     EXPECT_EQ(outcome.strays, "") << what << ": left beside the files";
     if (kill) {

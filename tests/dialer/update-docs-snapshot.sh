@@ -4,13 +4,7 @@
 # them (two-set keys), and the first step of a dial marks row 2.
 # Usage: tests/dialer/update-docs-snapshot.sh [BUILD_DIR]
 set -e
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/c"
-cp "$build/package/miboback.whf" "$build/package/miboicon.whf" "$build/package/mibooptn.dat" \
-  "$build/package/demo/mibo.def" "$work/c/"
+. "$(dirname "$0")/../support/docs_snapshots.sh"
 
 register() {  # name keys, number
   printf 'key Enter\ntype %s\nkey Enter\ntype %s\nkey Enter\n' "$1" "$2"
@@ -25,7 +19,6 @@ register() {  # name keys, number
   printf 'key Tab\nkey Down\nkey Enter\nsnap dialer.png\nkey Esc\n'
   printf 'key F10\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey y\n'
 } >"$work/script.txt"
-(cd "$work/c" && MIBO_HOST=script MIBO_SCRIPT="$work/script.txt" MIBO_DRIVES="C=$work/c;Z=/" \
-  "$build/bin/mibomain" >/dev/null) || [ $? -eq 119 ]
+run_menu "$build/package/demo/mibo.def"
 cp "$work/dialer.png" "$root/docs/dialer.png"
 echo "docs/dialer.png remade from $build"

@@ -9,9 +9,6 @@ set -u
 mibomain=$1
 package=$2
 modem_program=$3
-for tool in Xvfb flock; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 
 menu_pid=""
 modem_pid=""
@@ -20,24 +17,20 @@ stop_programs() {
   [ -n "$modem_pid" ] && kill "$modem_pid" 2>/dev/null && wait "$modem_pid" 2>/dev/null
 }
 show_logs() { [ -f "$work/menu.err" ] && sed 's/^/  menu: /' "$work/menu.err"; }
-. "$(cd "$(dirname "$0")/.." && pwd)/window/xvfb.sh"
+. "$(dirname "$0")/../support/window.sh"
+need_tools flock
 
 folder="$work/c/mibo"
-mkdir -p "$folder"
-for f in mibo.def miboback.whf miboicon.whf mibooptn.dat mibophon.dat; do cp "$package/$f" "$folder/"; done
+copy_package "$package" "$folder"
 MIBO_DRIVES="C=$work/c;Z=/"
 export MIBO_DRIVES
-unset MIBO_HOST MIBO_SCRIPT
 
 "$modem_program" "$work/tty" "$work/received" "$work/events" "CONNECT 1200" &
 modem_pid=$!
 wait_for '[ -s "$work/tty" ]' || fail "the test modem did not start"
 
 start_xvfb
-(cd "$folder" && exec env SDL_AUDIODRIVER=dummy MIBO_COM2="$(cat "$work/tty")" "$mibomain") 2>"$work/menu.err" &
-menu_pid=$!
-# The menu's start (the window, the fonts) may take long on a machine running many tests.
-wait_for '! flock -n "$folder/mibo.lck" true 2>/dev/null' 60 || fail "the running menu holds no lock on mibo.lck"
+start_menu "$mibomain" "$folder" MIBO_COM2="$(cat "$work/tty")"
 
 printf '02-123-4567\n' >"$folder/mibodial.req.part"
 mv "$folder/mibodial.req.part" "$folder/mibodial.req"

@@ -24,6 +24,7 @@
 #include "platform/mouse.h"
 #include "platform/vga.h"
 #include "tests/support/screen_picture.h"
+#include "tests/support/text_screen.h"
 #include "tests/support/unifont_cell.h"
 
 namespace {
@@ -69,11 +70,7 @@ uint16_t code_of(const char* johab) {
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    text_kit_reset();
-    setenv("MIBO_ADAPTER", "vga", 1);
-    far_heap_set_budget(-1);
-    ASSERT_EQ(graphics_start(0), 0);
-    ASSERT_EQ(font_init(), 0);
+    ASSERT_TRUE(text_screen_start_vga());
     text_ink = 15;
     text_paper = 0;
   }

@@ -18,6 +18,7 @@
 #include "platform/graph.h"
 #include "platform/mouse.h"
 #include "strokes.h"
+#include "tests/support/text_screen.h"
 
 namespace {
 
@@ -28,15 +29,8 @@ constexpr int INK = 0;
 
 class LineEdit : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    text_kit_reset();
-    ASSERT_EQ(graphics_start(0), 0);
-    ASSERT_EQ(font_init(), 0);
-  }
-  static void TearDownTestSuite() {
-    font_release();
-    closegraph();
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(text_screen_start()); }
+  static void TearDownTestSuite() { text_screen_stop(); }
   void SetUp() override {
     empty_type_ahead();
     mouse_event = {};

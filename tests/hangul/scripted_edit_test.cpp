@@ -20,6 +20,7 @@
 #include "platform/graph.h"
 #include "platform/pc.h"
 #include "strokes.h"
+#include "tests/support/text_screen.h"
 
 namespace {
 
@@ -31,11 +32,9 @@ constexpr int PAPER = 15;
 class ScriptedEdit : public ::testing::Test {
  protected:
   void SetUp() override {
-    text_kit_reset();
     std::string pattern = (std::filesystem::temp_directory_path() / "mibo-input-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
-    ASSERT_EQ(graphics_start(0), 0);
-    ASSERT_EQ(font_init(), 0);
+    ASSERT_TRUE(text_screen_start());
     ASSERT_EQ(mouse_init(), 0);
     mouse_present = 1;
     mouse_install_handler(MOUSE_BUTTON_EVENTS);
@@ -44,8 +43,7 @@ class ScriptedEdit : public ::testing::Test {
     mouse_restore_handler();
     mouse_present = 0;
     mouse_event = {};
-    font_release();
-    closegraph();
+    text_screen_stop();
     std::filesystem::remove_all(folder_);
   }
 

@@ -23,6 +23,7 @@
 #include "hangul/three_set_input.h"
 #include "platform/graph.h"
 #include "tests/support/libhangul_oracle.h"
+#include "tests/support/text_screen.h"
 #include "typed_rows.h"
 
 namespace {
@@ -114,14 +115,9 @@ TEST_F(ThreeSet, BackspaceToNothingShowsTheBlankCell) {
 
 class ThreeSetEditor : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    text_kit_reset();
-    ASSERT_EQ(graphics_start(0), 0);
-    ASSERT_EQ(font_init(), 0);
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(text_screen_start()); }
   static void TearDownTestSuite() {
-    font_release();
-    closegraph();
+    text_screen_stop();
     unsetenv("MIBO_HANGUL_LAYOUT");
   }
 };

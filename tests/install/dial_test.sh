@@ -26,6 +26,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 . "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/../support/x_server.sh"
+. "$(dirname "$0")/staged.sh"
 
 # wait_for CONDITION SECONDS: checked every 50 ms.
 wait_for() {
@@ -37,15 +39,8 @@ wait_for() {
   done
 }
 
-stage=$base/stage
-DESTDIR=$stage cmake --install "$build" --prefix /opt/mibo >/dev/null || { echo "FAILED: cmake --install" >&2; exit 1; }
-prefix=$stage/opt/mibo
-home=$base/home
-data=$base/data
-config=$base/config
-state=$base/state
-mkdir -p "$home"
-pc=$data/mibo/c/mibo
+stage_install "$build" /opt/mibo
+new_user
 
 "$modem_program" "$base/tty" "$base/received" "$base/events" "CONNECT 1200" &
 modem_pid=$!
@@ -82,15 +77,13 @@ expect "status of a local number without context" 64 $?
 case $output in *"phone-context"*) ;; *) fail "the refusal does not say why: $output" ;; esac
 
 # xdg-open: the desktop entry declares the tel: scheme; the link reaches mibo.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$base/display" 2>"$base/xvfb.err" &
-xvfb_pid=$!
-wait_for '[ -s "$base/display" ]' 30 || fail "Xvfb did not start: $(cat "$base/xvfb.err")"
+x_server_start "$base" 640x480x24 || fail "Xvfb did not start: $(cat "$base/xvfb.err")"
 mkdir -p "$data/applications"
 cp "$prefix/share/applications/mibo.desktop" "$data/applications/"
 grep -q '^MimeType=.*x-scheme-handler/tel;' "$data/applications/mibo.desktop" || fail "the desktop entry declares no tel: scheme"
 run_env "" xdg-mime default mibo.desktop x-scheme-handler/tel
 expect "the tel: handler" mibo.desktop "$(run_env "" xdg-mime query default x-scheme-handler/tel)"
-output=$(DISPLAY=":$(cat "$base/display")" run_env "$after_dial" xdg-open tel:+82-2-123-4567 2>&1)
+output=$(DISPLAY=$xvfb_display run_env "$after_dial" xdg-open tel:+82-2-123-4567 2>&1)
 expect "xdg-open's status ($output)" 0 $?
 expect "calls after xdg-open" 2 "$(grep -c 'ATDT021234567	CONNECT 1200' "$state/mibo/calls.log")"
 

@@ -23,6 +23,7 @@ base=$(cd "$base" && pwd -P)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$base"' EXIT
 user_files="mibo.def mibooptn.dat miboicon.whf mibophon.dat miboback.whf"
 . "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/staged.sh"
 
 # The number of items in a mibo.def (a little-endian word at byte 2).
 item_count() {
@@ -47,14 +48,8 @@ quit='key Esc\nkey y\n'
 # 등 록 from the command menu: icon 1, a title, c:\ and a program of the host.
 register='key F10\nkey Enter\nkey Enter\ntype ab\nkey Enter\ntype c:\\\nkey Enter\ntype z:\\bin\\true\nkey Enter\nkey Enter\n'
 
-stage=$base/stage
-DESTDIR=$stage cmake --install "$build" --prefix /opt/mibo >/dev/null || { echo "FAILED: cmake --install" >&2; exit 1; }
-prefix=$stage/opt/mibo
-home=$base/home
-data=$base/data
-config=$base/config
-mkdir -p "$home"
-pc=$data/mibo/c/mibo
+stage_install "$build" /opt/mibo
+new_user
 
 if [ "$mode" = start ]; then
   for program in mibo mibo-setup mibo-path mibo-png2icon mibo-png2back mibo-whf2png mibo-menu mibo-phone; do

@@ -18,13 +18,13 @@ mkdir "$base/tmp"
 TMPDIR=$base/tmp
 export TMPDIR
 . "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/staged.sh"
 
 # The tree as cpack would install it (stripped, under the package's prefix),
 # then packed with the build's own package settings, compressed with gzip:
 # the contents are what is checked here, and xz takes several times longer
 # over the sanitizer build's programs (tools/make-deb.sh makes the xz one).
-DESTDIR="$base/stage" cmake --install "$build" --prefix /usr --strip >"$base/install.log" 2>&1 ||
-  { cat "$base/install.log" >&2; echo "FAILED: cmake --install" >&2; exit 1; }
+stage_install "$build" /usr --strip
 cat >"$base/cpack.cmake" <<EOF
 include("$build/CPackConfig.cmake")
 set(CPACK_INSTALL_CMAKE_PROJECTS "")

@@ -4,14 +4,7 @@
 # then its icon opened in the editor with a few strokes drawn over it.
 # Usage: tests/menu/update-form-snapshots.sh [BUILD_DIR]
 set -e
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-mkdir -p "$work/c"
-cp "$build/package/miboback.whf" "$build/package/miboicon.whf" "$build/package/mibooptn.dat" "$work/c/"
-cp "$build/package/demo/mibo.def" "$work/c/mibo.def"
+. "$(dirname "$0")/../support/docs_snapshots.sh"
 # 변 경 on item 1; in the editor a yellow line, and a circle in light magenta
 # caught while its rubber band is drawn; then 취  소, Esc and the quit question.
 cat >"$work/script.txt" <<'SCRIPT'
@@ -40,8 +33,7 @@ key Esc
 key Esc
 key y
 SCRIPT
-(cd "$work/c" && MIBO_HOST=script MIBO_SCRIPT="$work/script.txt" MIBO_DRIVES="C=$work/c;Z=/" \
-  "$build/bin/mibomain" >/dev/null) || [ $? -eq 119 ]
+run_menu "$build/package/demo/mibo.def"
 cp "$work/form.png" "$root/docs/form.png"
 cp "$work/editor.png" "$root/docs/icon-editor.png"
 echo "docs/form.png and docs/icon-editor.png remade from $build"

@@ -59,7 +59,9 @@ void wait_for_left_release() {
 
 int main(int argc, char** argv) {
   if (pc_start("pc_probe") != 0) return 1;
-  if (std::getenv("MIBO_HOST_END_MARK") != nullptr) std::printf("host end mark handed on\n");
+  for (const char* mark :
+       {"MIBO_HOST_END_MARK", "MIBO_START_FAILED_MARK", "MIBO_LAUNCH_FAILURE_MARK", "MIBO_LAST_LAUNCH_FAILURE"})
+    if (std::getenv(mark) != nullptr) std::printf("%s handed on\n", mark);
   vga_set_mode(argc > 1 && std::strcmp(argv[1], "ega") == 0 ? 350 : 480);
   MouseRegs regs;
   regs.ax = 0;

@@ -296,7 +296,9 @@ TEST_F(ScriptHostTest, TheHostEndingTheProgramMakesTheLoadersMark) {
   // The loader starts the menu again after most endings; when the host itself
   // ended the program it must not, or it would fail again and again.
   const fs::path mark = folder_ / "host-ended";
-  const std::string env = "MIBO_HOST_END_MARK='" + mark.string() + "'";
+  // The loader's other names go with it; none is handed on.
+  const std::string env = "MIBO_HOST_END_MARK='" + mark.string() +
+                          "' MIBO_START_FAILED_MARK=f MIBO_LAUNCH_FAILURE_MARK=l MIBO_LAST_LAUNCH_FAILURE=p";
   struct Case {
     const char* script;  // nullptr: no script host at all
     int status;

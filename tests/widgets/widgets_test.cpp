@@ -25,6 +25,7 @@
 #include "platform/pc.h"
 #include "platform/vga.h"
 #include "tests/support/screen_picture.h"
+#include "tests/support/text_screen.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ void paint_stripes() {
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    text_kit_reset();
-    setenv("MIBO_ADAPTER", "vga", 1);
-    far_heap_set_budget(-1);
-    ASSERT_EQ(graphics_start(0), 0);
-    ASSERT_EQ(font_init(), 0);
+    ASSERT_TRUE(text_screen_start_vga());
     reset_widget_colours();
   }
   void TearDown() override {

@@ -17,29 +17,21 @@ package=$3
 layout=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xprop xwd setxkbmap iconv cmp; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 menu_pid=""
 stop_programs() { [ -n "$menu_pid" ] && kill "$menu_pid" 2>/dev/null; }
 show_logs() {
   [ -f "$work/menu.err" ] && sed 's/^/  stderr: /' "$work/menu.err"
   [ -n "${LAYOUT_TEST_SCREEN:-}" ] && xwd -root -silent -out "$LAYOUT_TEST_SCREEN" 2>/dev/null
 }
-. "$here/xvfb.sh"
+. "$here/../support/window.sh"
+need_tools xdotool xprop xwd setxkbmap iconv cmp
 
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
-unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_INITIAL_JUMP SDL_VIDEO_X11_WMCLASS
+lsan_suppressions "$here/lsan.supp"
+unset MIBO_INITIAL_JUMP SDL_VIDEO_X11_WMCLASS
 
 # The same steps under the script host, on a copy of the package: the files
 # every layout must come out with.
-copy_package() {
-  mkdir -p "$1" && cp "$package"/mibo.def "$package"/miboback.whf "$package"/miboicon.whf "$package"/mibooptn.dat \
-    "$package"/mibophon.dat "$1"/ || fail "no package files in $package"
-}
-copy_package "$work/script"
+copy_package "$package" "$work/script"
 cat >"$work/steps.script" <<'EOF'
 key F10
 key Enter
@@ -84,17 +76,16 @@ name=$(printf '가나다' | iconv -f UTF-8 -t JOHAB)
 grep -q -a -F "$title" "$work/script/mibo.def" || fail "mibo.def lacks the title 이상"
 grep -q -a -F "$name" "$work/script/mibophon.dat" || fail "the phone book lacks the name 가나다"
 
-# The server does not reset (xvfb.sh), so the layout set below stays when its
+# The server does not reset (x_server.sh), so the layout set below stays when its
 # client (setxkbmap) leaves.
 start_xvfb
 
 # Keys by key code (the places of a US keyboard), or text on the layout;
 # each client ends only once the server has its keys, so they arrive in order.
-keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; }
 text() { timeout 10 "$xkb_type" "$1" || fail "xkb_type $1"; }
 # The form and the dialer throw away keys typed ahead when they open and at
 # an Enter: each such step waits until the window shows that it is done
-# (xvfb.sh).
+# (settled).
 # Key codes: 36 Enter, 23 Tab, 116 Down, 114 Right, 76 F10.
 # dltkd (이상) and rkskek (가나다) where a US keyboard has those letters.
 HANGUL_TITLE="40 46 28 45 40"
@@ -103,22 +94,18 @@ HANGUL_NAME="27 45 39 45 26 45"
 setxkbmap "$layout" || fail "setxkbmap $layout"
 setxkbmap -query | grep -q "^layout: *$layout\$" || fail "the layout is not $layout"
 drive="$work/$layout"
-copy_package "$drive"
+copy_package "$package" "$drive"
 (cd "$drive" && MIBO_DRIVES="C=$drive" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy exec "$menu") 2>"$work/menu.err" &
 menu_pid=$!
-window=""
-wait_for 'window=$(xdotool search --pid "$menu_pid" 2>/dev/null | head -n 1); [ -n "$window" ]' ||
-  fail "no window of the menu on $layout"
+focus_window "$menu_pid" "the menu on $layout"
 if [ "$layout" = us ]; then
   props=$(xprop -id "$window" WM_CLASS _NET_WM_NAME _NET_WM_ICON | head -n 3)
   echo "$props" | grep -q '^WM_CLASS(STRING) = "mibo", "mibo"$' || fail "the window's class: $props"
   echo "$props" | grep -q '^_NET_WM_NAME(UTF8_STRING) = "미보"$' || fail "the window's title: $props"
   echo "$props" | grep -q 'Icon (64 x 64)' || fail "the window has no icon of 64 x 64: $props"
 fi
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
 # The desktop keeps the keys typed ahead: its picture is the step's start.
-watched_pid=$menu_pid
-wait_for 'dump "$work/before.xwd"' || fail "no picture of the window"
+first_picture "$menu_pid"
 
 # Register a program: the menu key, 등록, icon 1, then the three fields.
 keys 76 36
@@ -154,10 +141,7 @@ settled "the dialer closes"
 # Quit: Esc, and the y of the layout.
 keys Escape
 text y
-wait_for '! kill -0 "$menu_pid" 2>/dev/null' 30 || fail "the menu did not end on $layout"
-wait "$menu_pid"
-status=$?
-menu_pid=""
+ended menu_pid "the menu did not end on $layout"
 [ "$status" -eq 119 ] || fail "the menu ended with status $status on $layout"
 
 for file in mibo.def mibophon.dat; do

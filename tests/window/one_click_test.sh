@@ -12,32 +12,17 @@ mibo_menu=$1
 diskette=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 loader_pid=""
-stop_programs() {
-  [ -n "$loader_pid" ] || return 0
-  # The loader first (it ends once its menu has), then the menu in the
-  # window, by the pid its window gives, until the loader is gone.
-  kill "$loader_pid" 2>/dev/null
-  wait_for 'end_menus; ! kill -0 "$loader_pid" 2>/dev/null' 20
-}
-end_menus() {
-  for w in $(xdotool search --class mibo 2>/dev/null); do
-    pid=$(xdotool getwindowpid "$w" 2>/dev/null) && kill "$pid" 2>/dev/null
-  done
-}
+stop_programs() { stop_loader mibo; }
 show_logs() {
   [ -f "$work/marks" ] && sed 's/^/  marks: /' "$work/marks"
   [ -f "$work/loader.err" ] && sed 's/^/  stderr: /' "$work/loader.err"
 }
-. "$here/xvfb.sh"
+. "$here/../support/window.sh"
+need_tools xdotool
 
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
-unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_CONFIG MIBO_FULLSCREEN
+lsan_suppressions "$here/lsan.supp"
+unset MIBO_CONFIG MIBO_FULLSCREEN
 export MIBO_SCALE=1 SDL_AUDIODRIVER=dummy MIBO_TERMINAL_PROGRAMS=never
 
 # Drive C: with the package in c:\mibo; items 1 and 3 and the group's two
@@ -81,12 +66,6 @@ menu_window() {
     return 0
   done
   return 1
-}
-
-# click X Y: the press and the release as two X events of separate calls.
-click() {
-  timeout 10 xdotool mousemove --window "$window" "$1" "$2" mousedown 1 || fail "xdotool mousedown at $1 $2"
-  timeout 10 xdotool mouseup 1 || fail "xdotool mouseup at $1 $2"
 }
 
 # expect_mark N WHAT: the Nth mark is the program WHAT's.

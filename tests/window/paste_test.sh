@@ -15,10 +15,6 @@ package=$2
 mibo_menu=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xclip xwd iconv cmp; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 menu_pid=""
 clip_pid=""
 stop_programs() {
@@ -26,11 +22,11 @@ stop_programs() {
   [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
 }
 show_logs() { [ -f "$work/menu.err" ] && sed 's/^/  stderr: /' "$work/menu.err"; }
-. "$here/xvfb.sh"
+. "$here/../support/window.sh"
+need_tools xdotool xclip xwd iconv cmp
 
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
-unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_INITIAL_JUMP SDL_VIDEO_X11_WMCLASS MIBO_HANGUL_LAYOUT
+lsan_suppressions "$here/lsan.supp"
+unset MIBO_INITIAL_JUMP SDL_VIDEO_X11_WMCLASS MIBO_HANGUL_LAYOUT
 
 start_xvfb
 
@@ -41,23 +37,16 @@ hold() {
   clip_pid=$!
   wait_for "[ \"\$(xclip -selection $1 -o 2>/dev/null | wc -c)\" -eq $(wc -c <"$2") ]" || fail "xclip holds no $1"
 }
-keys() { timeout 10 xdotool key --delay 30 "$@" </dev/null || fail "xdotool key $*"; }
 
 drive="$work/c"
-mkdir -p "$drive"
-cp "$package"/mibo.def "$package"/miboback.whf "$package"/miboicon.whf "$package"/mibooptn.dat \
-  "$package"/mibophon.dat "$drive"/ || fail "no package files in $package"
+copy_package "$package" "$drive"
 (cd "$drive" && MIBO_CONFIG=/nonexistent MIBO_DRIVES="C=$drive" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy exec "$menu") \
   2>"$work/menu.err" &
 menu_pid=$!
-window=""
-wait_for 'window=$(xdotool search --pid "$menu_pid" 2>/dev/null | head -n 1); [ -n "$window" ]' ||
-  fail "no window of the menu"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+focus_window "$menu_pid" "the menu"
 # The desktop keeps keys typed ahead; the form throws them away when it opens
-# and at an Enter, so each such step waits until it is done (xvfb.sh).
-watched_pid=$menu_pid
-wait_for 'dump "$work/before.xwd"' || fail "no picture of the window"
+# and at an Enter, so each such step waits until it is done (settled).
+first_picture "$menu_pid"
 
 printf '☎韓 😀\a가나' >"$work/title.txt"
 printf '' >"$work/empty.txt"
@@ -82,10 +71,7 @@ keys 36
 settled "the form closes"
 keys Escape
 keys y
-wait_for '! kill -0 "$menu_pid" 2>/dev/null' || fail "the menu did not end"
-wait "$menu_pid"
-status=$?
-menu_pid=""
+ended menu_pid "the menu did not end"
 [ "$status" -eq 119 ] || fail "the menu ended with status $status"
 
 title=$(printf '☎韓 가나' | iconv -f UTF-8 -t JOHAB)

@@ -11,18 +11,14 @@ probe=$1
 compare=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xwd xwininfo xprop; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 probe_pid=""
 stop_programs() { [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null; }
 show_logs() { [ -f "$work/probe.err" ] && sed 's/^/  stderr: /' "$work/probe.err"; }
-. "$here/xvfb.sh"
+. "$here/../support/window.sh"
+need_tools xdotool xwd xwininfo xprop
 
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
-unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_ASPECT MIBO_FULLSCREEN MIBO_SCALE
+lsan_suppressions "$here/lsan.supp"
+unset MIBO_ASPECT MIBO_FULLSCREEN MIBO_SCALE
 
 # The script host's snapshots of the probe's screen, VGA and EGA.
 printf 'snap vga.png\nkey Esc\n' >"$work/vga.script"
@@ -37,16 +33,15 @@ start_xvfb
 
 # Starts the probe (with the settings given as arguments), waits for its
 # window and hides the cursor so that the picture can be compared whole.
+probe_log=$work/probe.log
 start_probe() {
-  : >"$work/probe.log"
-  env "$@" SDL_AUDIODRIVER=dummy "$probe" "$work/probe.log" 2>"$work/probe.err" &
+  : >"$probe_log"
+  env "$@" SDL_AUDIODRIVER=dummy "$probe" "$probe_log" 2>"$work/probe.err" &
   probe_pid=$!
   seen=0
-  wait_for 'grep -q "^ready$" "$work/probe.log"' || fail "the probe did not start ($*)"
+  wait_for 'grep -q "^ready$" "$probe_log"' || fail "the probe did not start ($*)"
   seen=1
-  window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
-  [ -n "$window" ] || fail "no probe window ($*)"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+  focus_window "$probe_pid" "the probe ($*)"
   timeout 10 xdotool key F1 || fail "xdotool key F1"
   expect "key 3B00 flags 00"
   expect "cursor hidden"
@@ -56,13 +51,6 @@ stop_probe() {
   kill "$probe_pid" 2>/dev/null
   wait "$probe_pid" 2>/dev/null
   probe_pid=""
-}
-
-expect() {
-  wait_for '[ "$(wc -l <"$work/probe.log")" -gt "$seen" ]' || fail "nothing logged, expected '$1'"
-  seen=$((seen + 1))
-  got=$(sed -n "${seen}p" "$work/probe.log")
-  [ "$got" = "$1" ] || fail "expected '$1', got '$got'"
 }
 
 # x y width height of the window, as X has it.

@@ -10,32 +10,21 @@ mibo_menu=$1
 diskette=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool setsid x-terminal-emulator; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 loader_pid=""
+# The text program let go; the menu, the clock and any terminal ended.
 stop_programs() {
-  [ -n "$loader_pid" ] || return 0
-  : >"$work/go"
-  kill "$loader_pid" 2>/dev/null
-  wait_for 'end_windows; ! kill -0 "$loader_pid" 2>/dev/null' 20
-}
-# Ends the menu, the clock and any terminal, by the pids their windows give.
-end_windows() {
-  for w in $(xdotool search --class 'mibo|XClock|XTerm' 2>/dev/null); do
-    pid=$(xdotool getwindowpid "$w" 2>/dev/null) && kill "$pid" 2>/dev/null
-  done
+  [ -n "$loader_pid" ] && : >"$work/go"
+  stop_loader "mibo|XClock|XTerm"
 }
 show_logs() {
   [ -f "$work/marks" ] && sed 's/^/  marks: /' "$work/marks"
   [ -f "$work/loader.err" ] && sed 's/^/  stderr: /' "$work/loader.err"
 }
-. "$here/xvfb.sh"
+. "$here/../support/window.sh"
+need_tools xdotool setsid x-terminal-emulator
 
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
-unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER MIBO_CONFIG MIBO_FULLSCREEN MIBO_TERMINAL MIBO_TERMINAL_PROGRAMS
+lsan_suppressions "$here/lsan.supp"
+unset MIBO_CONFIG MIBO_FULLSCREEN MIBO_TERMINAL MIBO_TERMINAL_PROGRAMS
 export MIBO_SCALE=1 SDL_AUDIODRIVER=dummy
 
 # Item 1 is a text program (a script) that notes whether its standard input
@@ -65,10 +54,6 @@ loader_pid=$!
 
 windows_of() { xdotool search --onlyvisible --class "$1" 2>/dev/null; }
 menu_window() { window=$(windows_of mibo | head -n 1) && [ -n "$window" ]; }
-click() {
-  timeout 10 xdotool mousemove --window "$window" "$1" "$2" mousedown 1 || fail "xdotool mousedown at $1 $2"
-  timeout 10 xdotool mouseup 1 || fail "xdotool mouseup at $1 $2"
-}
 
 # The text program: in a terminal window, with a terminal as its input.
 wait_for menu_window 30 || fail "no menu window"

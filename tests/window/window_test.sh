@@ -12,22 +12,16 @@ compare=$2
 close_window=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
 probe_pid=""
 stop_programs() { [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null; }
 show_logs() {
   [ -f "$work/window.log" ] && sed 's/^/  log: /' "$work/window.log"
   [ -f "$work/probe.err" ] && sed 's/^/  stderr: /' "$work/probe.err"
 }
-. "$here/xvfb.sh"
+. "$here/../support/window.sh"
+need_tools xdotool xwd
 
-# SDL and the desktop bus keep a few allocations to the end of the process.
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
-unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER
+lsan_suppressions "$here/lsan.supp"
 
 # The script host's snapshot of the probe's screen.
 printf 'snap snap.png\nkey Esc\n' >"$work/snap.script"
@@ -40,18 +34,11 @@ start_xvfb
 MIBO_SCALE=1 SDL_AUDIODRIVER=dummy "$probe" "$work/window.log" 2>"$work/probe.err" &
 probe_pid=$!
 wait_for '[ -f "$work/window.log" ] && grep -q "^ready$" "$work/window.log"' || fail "the probe did not start"
-window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
-[ -n "$window" ] || fail "no window of the probe"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+focus_window "$probe_pid" "the probe"
 
 # The log lines after "ready", one at a time.
+probe_log=$work/window.log
 seen=1
-expect() {
-  wait_for '[ "$(wc -l <"$work/window.log")" -gt "$seen" ]' || fail "nothing logged, expected '$1'"
-  seen=$((seen + 1))
-  got=$(sed -n "${seen}p" "$work/window.log")
-  [ "$got" = "$1" ] || fail "expected '$1', got '$got'"
-}
 
 # X key names and the keystroke (scan code, ASCII) and shift flags they give;
 # Caps Lock gives none of its own, and the first Caps_Lock+ row turns it on.
@@ -115,9 +102,7 @@ expect "saw 2"
 expect "mouse 4 0 140 240"
 expect "saw 4"
 for c in $(echo "$burst" | sed 's/./& /g'); do
-  wait_for '[ "$(wc -l <"$work/window.log")" -gt "$seen" ]' || fail "nothing logged, expected the key $c"
-  seen=$((seen + 1))
-  got=$(sed -n "${seen}p" "$work/window.log")
+  next_logged "the key $c"
   case "$got" in
     "key "??$(printf '%02X' "'$c")" flags 00") ;;
     *) fail "expected the key $c, got '$got'" ;;
@@ -146,10 +131,7 @@ wait_for 'xwd -silent -id "$window" -out "$work/window.xwd" && "$compare" "$work
 # Closing the window ends the program in order.
 "$close_window" "$window" || fail "could not ask the window to close"
 expect "end requested"
-wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end after its window was closed"
-wait "$probe_pid"
-status=$?
-probe_pid=""
+ended probe_pid "the probe did not end after its window was closed"
 [ "$status" -eq 0 ] || fail "the probe ended with status $status"
 
 # So do SIGTERM and SIGHUP (its terminal closed) while the program waits for
@@ -159,10 +141,7 @@ for signal in TERM HUP; do
   probe_pid=$!
   wait_for '[ -f "$work/$signal.log" ] && grep -q "^ready$" "$work/$signal.log"' || fail "the probe did not start again"
   kill -"$signal" "$probe_pid"
-  wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end on SIG$signal"
-  wait "$probe_pid"
-  status=$?
-  probe_pid=""
+  ended probe_pid "the probe did not end on SIG$signal"
   [ "$status" -eq 0 ] || fail "the probe ended with status $status on SIG$signal"
   grep -q "^end requested$" "$work/$signal.log" || fail "SIG$signal did not end the probe in order"
 done
@@ -172,13 +151,10 @@ done
 MIBO_SCALE=1 "$probe" "$work/gone.log" 2>"$work/probe.err" &
 probe_pid=$!
 wait_for '[ -f "$work/gone.log" ] && grep -q "^ready$" "$work/gone.log"' || fail "the probe did not start a third time"
-window=$(timeout 10 xdotool search --sync --pid "$probe_pid" | head -n 1)
+focus_window "$probe_pid" "the probe, the third time"
 timeout 10 xdotool windowclose "$window" || fail "xdotool windowclose"
 timeout 10 xdotool key --window root F2 >/dev/null 2>&1  # anything that makes the probe draw or poll
-wait_for '! kill -0 "$probe_pid" 2>/dev/null' || fail "the probe did not end after its window was destroyed"
-wait "$probe_pid"
-status=$?
-probe_pid=""
+ended probe_pid "the probe did not end after its window was destroyed"
 [ "$status" -eq 0 ] || fail "the probe ended with status $status after its window was destroyed: $(cat "$work/probe.err")"
 grep -q "^end requested$" "$work/gone.log" || fail "a destroyed window did not end the probe in order"
 echo "window test passed"

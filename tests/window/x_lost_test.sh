@@ -8,14 +8,12 @@
 set -u
 menu=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xwd cmp; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 
 menu_pid=""
 stop_programs() { [ -n "$menu_pid" ] && kill -9 "$menu_pid" 2>/dev/null; }
 show_logs() { [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; }
-. "$here/xvfb.sh"
+. "$here/../support/window.sh"
+need_tools xdotool xwd cmp
 
 byte() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
 
@@ -25,11 +23,9 @@ head -c 65039 /dev/zero >"$work/c/miboback.whf"
 { head -c 11 /dev/zero; printf '\100\100'; head -c $((2 + 30 * 2048)) /dev/zero; } >"$work/c/miboicon.whf"
 
 start_xvfb
-unset MIBO_HOST MIBO_SCRIPT MIBO_MOUSE MIBO_ADAPTER
-# SDL and the desktop bus keep a few allocations to the end of the process,
-# all the more when the lost display leaves SDL's own end undone.
-LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+# All the more allocations kept to the end when the lost display leaves
+# SDL's own end undone.
+lsan_suppressions "$here/lsan.supp"
 
 (cd "$work/c" && exec env MIBO_DRIVES="C=$work/c" MIBO_SCALE=1 SDL_AUDIODRIVER=dummy \
   MIBO_HOST_END_MARK="$work/host-ended" "$menu" >"$work/out" 2>"$work/err") &
@@ -53,10 +49,7 @@ settled "the command menu closes"
 kill -9 "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=""
-wait_for '! kill -0 "$menu_pid" 2>/dev/null' || fail "the menu did not end after the X server went"
-wait "$menu_pid"
-status=$?
-menu_pid=""
+ended menu_pid "the menu did not end after the X server went"
 [ "$status" = 119 ] || fail "status $status, expected the quit's 119"
 [ "$(byte "$work/c/mibo.def" 6)" = 1 ] || fail "the click sound was not written back"
 grep -q "connection to the X server was lost" "$work/err" || fail "nothing said on standard error"
