@@ -22,6 +22,9 @@ fi
 build=$(cd "$build" && pwd)
 
 work=$(mktemp -d)
+# The programs' log lines go to a log of the run's own, never the user's.
+XDG_STATE_HOME=$work/state
+export XDG_STATE_HOME
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/c/mibo" "$work/c/job"
 for file in mibo.com mibomain.ovl miboback.whf miboicon.whf mibooptn.dat; do

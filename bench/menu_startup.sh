@@ -18,6 +18,9 @@ fi
 build=$(cd "$build" && pwd)
 
 work=$(mktemp -d)
+# The programs' log lines go to a log of the run's own, never the user's.
+XDG_STATE_HOME=$work/state
+export XDG_STATE_HOME
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/c"
 cp "$build/package/miboback.whf" "$build/package/miboicon.whf" "$build/package/mibooptn.dat" "$work/c/"

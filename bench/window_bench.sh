@@ -26,6 +26,9 @@ build=$(cd "$build" && pwd)
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed (package xvfb)"; exit 1; }
 
 work=$(mktemp -d)
+# The programs' log lines go to a log of the run's own, never the user's.
+XDG_STATE_HOME=$work/state
+export XDG_STATE_HOME
 xvfb_pid=""
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null

@@ -493,11 +493,11 @@ int main(int argc, char** argv) {
     time_start(menu, folder, &menu_start);
   }
   double floor_start = median(bare_start.ms);
-  report("start -> complete desktop (median)", median(menu_start.ms), floor_start, "ms", "<= 1.2 x floor",
-         median(menu_start.ms) <= 1.2 * floor_start);
+  report("start -> complete desktop (median)", median(menu_start.ms), floor_start, "ms", "<= 1.1 x floor",
+         median(menu_start.ms) <= 1.1 * floor_start);
   std::vector<double> loader = time_loader(folder, runs);
-  report("program end -> desktop, via loader (median)", median(loader), floor_start, "ms", "<= 1.5 x start floor",
-         median(loader) <= 1.5 * floor_start);
+  report("program end -> desktop, via loader (median)", median(loader), floor_start, "ms", "<= 1.2 x start floor",
+         median(loader) <= 1.2 * floor_start);
 
   if (setting("START_ONLY", 0) != 0) return 0;
 

@@ -27,6 +27,9 @@ constexpr int PICTURE_HEIGHT = 480;
 // Every program's window is the system's, whatever its file is called.
 constexpr const char* WINDOW_TITLE = "미보";
 constexpr const char* WINDOW_CLASS = "mibo";
+// The compose table Xlib's input method reads, and the empty one it is given.
+constexpr const char* COMPOSE_FILE_VARIABLE = "XCOMPOSEFILE";
+constexpr const char* NO_COMPOSE_TABLE = "/dev/null";
 // At most 60 pictures a second.
 constexpr uint64_t PRESENT_INTERVAL_MS = 16;
 // A program that got input (took a key, or an event it sees came in) is
@@ -496,6 +499,24 @@ bool program_waits(bool waiting) {
 
 namespace {
 
+// SDL_Init with video, Xlib's input method (opened by SDL as it starts)
+// reading no compose table: keys are read by their place and text input is
+// stopped as soon as the window is open, so nothing composed is ever taken,
+// and parsing the locale's table was most of the start's time. The user's
+// XCOMPOSEFILE is put back at once, for the programs the menu starts.
+bool init_video_without_compose_table() {
+  const char* named = getenv(COMPOSE_FILE_VARIABLE);
+  const bool had_one = named != nullptr;
+  const std::string users = had_one ? named : "";
+  setenv(COMPOSE_FILE_VARIABLE, NO_COMPOSE_TABLE, 1);
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (had_one)
+    setenv(COMPOSE_FILE_VARIABLE, users.c_str(), 1);
+  else
+    unsetenv(COMPOSE_FILE_VARIABLE);
+  return started;
+}
+
 // SDL's video on a display that is named, with the hints every start of it
 // takes; false, after the one line that says there is no display, without one.
 bool start_video(const char* program_name) {
@@ -512,7 +533,9 @@ bool start_video(const char* program_name) {
   std::string drivers =
       std::string(getenv("DISPLAY") != nullptr ? "x11," : "") + (getenv("WAYLAND_DISPLAY") != nullptr ? "wayland" : "");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  // A launcher that waits for the user leaves the desktop's screen saver be.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (init_video_without_compose_table()) return true;
   const char* display = getenv("DISPLAY");
   fprintf(stderr, "%s: no display to open a window on (%s%s%s; MIBO_HOST=script runs without a window)\n", program_name,
           display != nullptr ? "DISPLAY=" : "DISPLAY is not set", display != nullptr ? display : "",

@@ -4,6 +4,8 @@
 # release on an item that is not selected run its program the first time,
 # after a fresh start and after each return through the loader, at the top
 # level and inside a group. The program leaves a mark; every wait is bounded.
+# The programs get the user's XCOMPOSEFILE, which the window's start sets
+# aside for itself.
 # Arguments: mibo-menu diskette_folder
 set -u
 mibo_menu=$1
@@ -25,11 +27,12 @@ export MIBO_SCALE=1 SDL_AUDIODRIVER=dummy MIBO_TERMINAL_PROGRAMS=never
 
 # Drive C: with the package in c:\mibo; items 1 and 3 and the group's two
 # members start c:\job\mark, which notes its argument and its pid (the pid
-# of the menu it replaced).
+# of the menu it replaced), and the compose table it was given.
 mkdir -p "$work/c/mibo" "$work/c/job"
 cp "$diskette"/* "$work/c/mibo/"
 cat >"$work/c/job/mark" <<MARK
 #!/bin/sh
+echo "\${XCOMPOSEFILE-none}" >>"$work/compose"
 echo "\$1 \$\$" >>"$work/marks"
 MARK
 chmod +x "$work/c/job/mark"
@@ -48,7 +51,7 @@ export MIBO_DRIVES="C=$work/c"
 
 start_xvfb
 cd "$work/c/mibo"
-./mibo.com >/dev/null 2>"$work/loader.err" &
+XCOMPOSEFILE="$work/user.compose" ./mibo.com >/dev/null 2>"$work/loader.err" &
 loader_pid=$!
 
 marks() { [ -f "$work/marks" ] && wc -l <"$work/marks" || echo 0; }
@@ -94,4 +97,6 @@ click 380 250
 expect_mark 4 second
 
 [ "$(marks)" -eq 4 ] || fail "a click started more than one program"
+[ "$(sort -u "$work/compose")" = "$work/user.compose" ] ||
+  fail "the programs were not given the user's XCOMPOSEFILE: $(sort -u "$work/compose" | tr '\n' ' ')"
 echo "one click test passed"
