@@ -20,10 +20,7 @@ show_logs() { [ -f "$work/menu.err" ] && sed 's/^/  menu: /' "$work/menu.err"; }
 . "$(dirname "$0")/../support/window.sh"
 need_tools flock
 
-folder="$work/c/mibo"
-copy_package "$package" "$folder"
-MIBO_DRIVES="C=$work/c;Z=/"
-export MIBO_DRIVES
+menu_drive "$package"
 
 "$modem_program" "$work/tty" "$work/received" "$work/events" "CONNECT 1200" &
 modem_pid=$!

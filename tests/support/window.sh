@@ -56,6 +56,15 @@ copy_package() {
     fail "no package files in $1"
 }
 
+# menu_drive PACKAGE: drive C: ($work/c) with the package's files in
+# c:\mibo (folder), Z: the host's root, as MIBO_DRIVES (exported).
+menu_drive() {
+  folder="$work/c/mibo"
+  copy_package "$1" "$folder"
+  MIBO_DRIVES="C=$work/c;Z=/"
+  export MIBO_DRIVES
+}
+
 # start_menu MIBOMAIN FOLDER [VARIABLE=VALUE...]: the Menu program MIBOMAIN
 # in FOLDER, in the window, with the settings given, its standard error in
 # $work/menu.err; menu_pid is its pid. Returns once it holds FOLDER's lock
