@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/dos.h"
 #include "settings/config.h"
 
 namespace {
@@ -147,21 +148,6 @@ std::string library_path(const std::string& name, const std::vector<std::string>
   return "";
 }
 
-std::vector<std::string> split_words(const char* text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char* c = text; *c != 0; ++c) {
-    if (*c != ' ' && *c != '\t') {
-      word += *c;
-    } else if (!word.empty()) {
-      words.push_back(word);
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 }  // namespace
 
 bool host_program_is_graphical(const std::string& path) {
@@ -191,7 +177,8 @@ std::vector<std::string> terminal_start_words(const std::string& file, const std
   if (std::strcmp(mode, "never") == 0 || isatty(STDIN_FILENO)) return {};
   if (std::strcmp(mode, "auto") == 0 && (!on_window || host_program_is_graphical(file))) return {};
   const char* terminal = setting_text("MIBO_TERMINAL");
-  std::vector<std::string> start = split_words(terminal != nullptr ? terminal : DEFAULT_TERMINAL);
+  // Split as mibo-menu import-desktop splits it: double quotes group blanks.
+  std::vector<std::string> start = dos_split_command_tail(terminal != nullptr ? terminal : DEFAULT_TERMINAL);
   if (start.empty()) return {};
   start.push_back(file);
   for (size_t i = 1; i < words.size(); ++i) start.push_back(words[i]);

@@ -90,11 +90,16 @@ TEST_F(TerminalProgram, ATextProgramWithoutATerminalRunsInTheTerminalSetting) {
     EXPECT_EQ(start, expected) << (c.mode != nullptr ? c.mode : "unset") << " " << c.on_window << " " << c.program;
   }
 
-  // The setting's words, blanks between them, each an argument of its own.
+  // The setting's words, blanks between them, each an argument of its own;
+  // double quotes group blanks, as import-desktop reads the same setting.
   setenv("MIBO_TERMINAL", "  xterm  -geometry 80x25 -e ", 1);
   unsetenv("MIBO_TERMINAL_PROGRAMS");
   EXPECT_EQ(terminal_start_words(TEXT_PROGRAM, words, true),
             (std::vector<std::string>{"xterm", "-geometry", "80x25", "-e", TEXT_PROGRAM, "-a", "two words"}));
+  setenv("MIBO_TERMINAL", "\"/opt/my term/bin/term\" -T \"a title\" -e", 1);
+  EXPECT_EQ(
+      terminal_start_words(TEXT_PROGRAM, words, true),
+      (std::vector<std::string>{"/opt/my term/bin/term", "-T", "a title", "-e", TEXT_PROGRAM, "-a", "two words"}));
 
   // A menu started in a terminal hands it on: no other terminal.
   int tty = posix_openpt(O_RDWR | O_NOCTTY);
