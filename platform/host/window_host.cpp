@@ -4,6 +4,7 @@
 // no CPU. Owns the SDL window and the presenting state.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <time.h>
 
@@ -547,6 +548,14 @@ bool start_video(const char* program_name) {
 }  // namespace
 
 int window_host_probe(const char* program_name) {
+  // An X display that lets itself be opened is the one SDL opens first: a
+  // connection is enough, without starting SDL's video for it.
+  if (getenv("DISPLAY") != nullptr) {
+    if (Display* x = XOpenDisplay(nullptr)) {
+      XCloseDisplay(x);
+      return 0;
+    }
+  }
   if (!start_video(program_name)) return -1;
   SDL_Quit();
   return 0;

@@ -120,15 +120,21 @@ if [ "$mode" = start ]; then
   expect "status with a bad configuration line" 78 "$status"
   case $output in *"mibo.conf:2: "*) ;; *) fail "no line naming mibo.conf:2: $output" ;; esac
   [ -e "$home3/.local/share/mibo" ] && fail "a bad configuration line still made the PC"
-  home4=$base/home4
-  mkdir -p "$home4"
-  output=$(env -u MIBO_DRIVES -u MIBO_CONFIG -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY \
-    -u MIBO_HOST HOME="$home4" timeout 10 "$base/elsewhere/mibo/bin/mibo" 2>&1)
-  expect "status without a display ($output)" 69 $?
-  case $output in "mibo: "*DISPLAY*) ;; *) fail "no line of mibo naming DISPLAY without a display: $output" ;; esac
-  expect "lines said without a display" 1 "$(printf '%s\n' "$output" | wc -l)"
-  [ -e "$home4/.local/share/mibo" ] && fail "a start without a display made the PC"
-  [ -e "$home4/.config" ] && fail "a start without a display wrote the configuration file"
+  # No display named, and one named that no server answers (no X server
+  # has a number as high as this one). SDL's try keeps the desktop bus
+  # library's allocations to the end, as in a window.
+  supp=$(cd "$(dirname "$0")/../window" && pwd)/lsan.supp
+  for display in "" :9917; do
+    home4=$base/home4$display
+    mkdir -p "$home4"
+    output=$(env -u MIBO_DRIVES -u MIBO_CONFIG -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY \
+      -u MIBO_HOST ${display:+DISPLAY=$display} LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" HOME="$home4" timeout 10 "$base/elsewhere/mibo/bin/mibo" 2>&1)
+    expect "status without a display '$display' ($output)" 69 $?
+    case $output in "mibo: "*DISPLAY*) ;; *) fail "no line of mibo naming DISPLAY without a display: $output" ;; esac
+    expect "lines said without a display '$display'" 1 "$(printf '%s\n' "$output" | wc -l)"
+    [ -e "$home4/.local/share/mibo" ] && fail "a start without a display '$display' made the PC"
+    [ -e "$home4/.config" ] && fail "a start without a display '$display' wrote the configuration file"
+  done
 
   # Options.
   help=$("$base/elsewhere/mibo/bin/mibo" --help)
