@@ -10,7 +10,8 @@
 # programs, else build-window-bench/, made here as a Release build).
 # RUNS (15), KEYS (30), IDLE_SECONDS (30) and POINTER_SECONDS (10) set the
 # runs, the rounds of keys and the seconds watched. DOS_LAUNCH=1 measures
-# only a DOS item's launch in DOSBox beside DOSBox started alone.
+# only a DOS item's launch in DOSBox beside DOSBox started alone;
+# MIBO_COMMAND=1 adds the installed mibo command's start.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -26,9 +27,13 @@ build=$(cd "$build" && pwd)
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed (package xvfb)"; exit 1; }
 
 work=$(mktemp -d)
-# The programs' log lines go to a log of the run's own, never the user's.
+# The programs' log lines go to a log of the run's own, never the user's,
+# and no setting of the user's reaches them.
 XDG_STATE_HOME=$work/state
-export XDG_STATE_HOME
+HOME=$work/home
+export XDG_STATE_HOME HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir -p "$HOME"
 xvfb_pid=""
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -87,5 +92,14 @@ if [ -n "${DOS_LAUNCH:-}" ]; then
   HOME=$work/home MIBO_DOS_RUNNER=dosbox MIBO_DOSBOX_CONF=$work/dosbox.conf DOS_MENU_DIR=$work/c/mibo \
     DOSBOX_DIRECT_CONF=$work/direct.conf WINDOW_BARE=$build/bin/window_bare_sdl "$build/bin/window_pixels" "$dosbox" "$work/c/mibo"
   exit
+fi
+# MIBO_COMMAND=1: also the installed mibo command's start, as the desktop
+# entry starts it, on the same drive C: (its package the build's, so nothing
+# is installed on the way), installed here into a prefix of the run's own.
+if [ -n "${MIBO_COMMAND:-}" ]; then
+  cmake --build "$build" -j "$(nproc)" >/dev/null || exit 1
+  cmake --install "$build" --prefix "$work/prefix" >/dev/null || exit 1
+  MIBO_COMMAND=$work/prefix/bin/mibo
+  export MIBO_COMMAND
 fi
 "$build/bin/window_pixels" "$build/bin/window_bare_sdl" "$work/c/mibo"

@@ -499,6 +499,14 @@ int main(int argc, char** argv) {
   report("program end -> desktop, via loader (median)", median(loader), floor_start, "ms", "<= 1.2 x start floor",
          median(loader) <= 1.2 * floor_start);
 
+  // MIBO_COMMAND: the installed command, as a start from the desktop runs
+  // it (its checks, the loader, the menu), beside the same floor.
+  if (const char* command = std::getenv("MIBO_COMMAND")) {
+    StartFigures desktop;
+    for (int run = 0; run < runs; ++run) time_start({command}, folder, &desktop);
+    report("mibo command -> complete desktop (median)", median(desktop.ms), floor_start, "ms", "(for reference)", true);
+  }
+
   if (setting("START_ONLY", 0) != 0) return 0;
 
   std::vector<std::vector<double>> bare_keys = time_keys({bare}, folder, {{"Right", XK_Right, false}}, rounds);

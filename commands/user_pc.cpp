@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "formats/loader_records.h"
 #include "settings/config.h"
@@ -22,6 +24,8 @@ const char* const PACKAGE_FILES[] = {"setup.exe",    "mibo.com",     "mibo.def",
                                      "miboicon.whf", "mibomain.ovl", "mibooptn.dat", "mibophon.dat"};
 // The programs, which an upgrade replaces; the other five are the user's.
 const char* const PROGRAM_FILES[] = {"setup.exe", "mibo.com", "mibomain.ovl"};
+// The piece of a program the comparison reads at a time.
+constexpr size_t COMPARE_PIECE = 64 * 1024;
 
 bool is_folder(const std::string& path) {
   struct stat info;
@@ -39,29 +43,42 @@ std::string parent_folder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool read_whole(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The loader's path record blanked in a piece of its bytes that starts at
+// offset, so that only its program is compared.
+void blank_loader_record(char* piece, size_t length, size_t offset) {
+  const size_t start = size_t(LOADER_RECORD_OFFSET);
+  const size_t end = start + LOADER_DIRECTORY_MAX + LOADER_RECORD_EXTRA;
+  for (size_t at = std::max(start, offset); at < end && at < offset + length; at++) piece[at - offset] = 0;
 }
 
-// The loader's bytes with its path record blanked, so that only its program
-// is compared.
-void blank_loader_record(std::string* bytes) {
-  size_t start = size_t(LOADER_RECORD_OFFSET);
-  size_t end = start + LOADER_DIRECTORY_MAX + LOADER_RECORD_EXTRA;
-  for (size_t i = start; i < end && i < bytes->size(); i++) (*bytes)[i] = 0;
-}
-
+// Whether the two files hold the same bytes (the loader's path record
+// aside): told first by their sizes, then read side by side in pieces, so
+// that a start of mibo reads no more than it compares and holds no program
+// in memory.
 bool same_program(const std::string& diskette_file, const std::string& installed_file, bool is_loader) {
-  std::string shipped, installed;
-  if (!read_whole(diskette_file, &shipped) || !read_whole(installed_file, &installed)) return false;
-  if (is_loader) {
-    blank_loader_record(&shipped);
-    blank_loader_record(&installed);
+  struct stat shipped_info, installed_info;
+  if (stat(diskette_file.c_str(), &shipped_info) != 0 || stat(installed_file.c_str(), &installed_info) != 0 ||
+      shipped_info.st_size != installed_info.st_size)
+    return false;
+  FILE* shipped = std::fopen(diskette_file.c_str(), "rb");
+  FILE* installed = shipped != nullptr ? std::fopen(installed_file.c_str(), "rb") : nullptr;
+  bool same = installed != nullptr;
+  std::vector<char> ours(COMPARE_PIECE), theirs(COMPARE_PIECE);
+  for (size_t offset = 0; same;) {
+    size_t length = std::fread(ours.data(), 1, ours.size(), shipped);
+    if (std::fread(theirs.data(), 1, theirs.size(), installed) != length) same = false;
+    if (!same || length == 0) break;
+    if (is_loader) {
+      blank_loader_record(ours.data(), length, offset);
+      blank_loader_record(theirs.data(), length, offset);
+    }
+    same = std::memcmp(ours.data(), theirs.data(), length) == 0;
+    offset += length;
   }
-  return shipped == installed;
+  same = same && !std::ferror(shipped) && !std::ferror(installed);
+  if (installed != nullptr) std::fclose(installed);
+  if (shipped != nullptr) std::fclose(shipped);
+  return same;
 }
 
 }  // namespace
