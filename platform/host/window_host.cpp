@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,9 +29,20 @@ constexpr int PICTURE_HEIGHT = 480;
 // Every program's window is the system's, whatever its file is called.
 constexpr const char* WINDOW_TITLE = "미보";
 constexpr const char* WINDOW_CLASS = "mibo";
-// The compose table Xlib's input method reads, and the empty one it is given.
-constexpr const char* COMPOSE_FILE_VARIABLE = "XCOMPOSEFILE";
-constexpr const char* NO_COMPOSE_TABLE = "/dev/null";
+// What SDL's start is given so that it opens no input method: Xlib's own
+// with an empty compose table and no input method server, and no IBus or
+// Fcitx over the desktop bus (any module but fcitx means IBus to SDL, and
+// IBus is named an address that cannot be reached).
+struct InputMethodSetting {
+  const char* variable;
+  const char* none;
+};
+constexpr InputMethodSetting NO_INPUT_METHOD[] = {
+    {"XCOMPOSEFILE", "/dev/null"},
+    {"XMODIFIERS", "@im=none"},
+    {"SDL_IM_MODULE", "none"},
+    {"IBUS_ADDRESS", "unix:path=/dev/null"},
+};
 // At most 60 pictures a second.
 constexpr uint64_t PRESENT_INTERVAL_MS = 16;
 // A program that got input (took a key, or an event it sees came in) is
@@ -500,21 +512,29 @@ bool program_waits(bool waiting) {
 
 namespace {
 
-// SDL_Init with video, Xlib's input method (opened by SDL as it starts)
-// reading no compose table: keys are read by their place and text input is
-// stopped as soon as the window is open, so nothing composed is ever taken,
-// and parsing the locale's table was most of the start's time. The user's
-// XCOMPOSEFILE is put back at once, for the programs the menu starts.
-bool init_video_without_compose_table() {
-  const char* named = getenv(COMPOSE_FILE_VARIABLE);
-  const bool had_one = named != nullptr;
-  const std::string users = had_one ? named : "";
-  setenv(COMPOSE_FILE_VARIABLE, NO_COMPOSE_TABLE, 1);
+// SDL_Init with video and no input method. SDL opens one as it starts:
+// Xlib's, which parses the locale's whole compose table (most of the start's
+// time), and on a desktop with IBus or Fcitx a context of theirs over the
+// desktop bus (some milliseconds more). The programs read keys by their place
+// and stop text input as soon as the window is open, so nothing an input
+// method makes is ever taken. The user's settings are put back at once, for
+// the programs the menu starts.
+bool init_video_without_input_method() {
+  std::string users[std::size(NO_INPUT_METHOD)];
+  bool had[std::size(NO_INPUT_METHOD)] = {};
+  for (size_t i = 0; i < std::size(NO_INPUT_METHOD); ++i) {
+    const char* value = getenv(NO_INPUT_METHOD[i].variable);
+    had[i] = value != nullptr;
+    if (had[i]) users[i] = value;
+    setenv(NO_INPUT_METHOD[i].variable, NO_INPUT_METHOD[i].none, 1);
+  }
   const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-  if (had_one)
-    setenv(COMPOSE_FILE_VARIABLE, users.c_str(), 1);
-  else
-    unsetenv(COMPOSE_FILE_VARIABLE);
+  for (size_t i = 0; i < std::size(NO_INPUT_METHOD); ++i) {
+    if (had[i])
+      setenv(NO_INPUT_METHOD[i].variable, users[i].c_str(), 1);
+    else
+      unsetenv(NO_INPUT_METHOD[i].variable);
+  }
   return started;
 }
 
@@ -536,7 +556,7 @@ bool start_video(const char* program_name) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
   // A launcher that waits for the user leaves the desktop's screen saver be.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (init_video_without_compose_table()) return true;
+  if (init_video_without_input_method()) return true;
   const char* display = getenv("DISPLAY");
   fprintf(stderr, "%s: no display to open a window on (%s%s%s; MIBO_HOST=script runs without a window)\n", program_name,
           display != nullptr ? "DISPLAY=" : "DISPLAY is not set", display != nullptr ? display : "",

@@ -4,8 +4,9 @@
 # release on an item that is not selected run its program the first time,
 # after a fresh start and after each return through the loader, at the top
 # level and inside a group. The program leaves a mark; every wait is bounded.
-# The programs get the user's XCOMPOSEFILE, which the window's start sets
-# aside for itself.
+# The programs get the user's input method settings (XCOMPOSEFILE,
+# XMODIFIERS, SDL_IM_MODULE, IBUS_ADDRESS), set or not, which the window's
+# start sets aside for itself.
 # Arguments: mibo-menu diskette_folder
 set -u
 mibo_menu=$1
@@ -27,12 +28,12 @@ export MIBO_SCALE=1 SDL_AUDIODRIVER=dummy MIBO_TERMINAL_PROGRAMS=never
 
 # Drive C: with the package in c:\mibo; items 1 and 3 and the group's two
 # members start c:\job\mark, which notes its argument and its pid (the pid
-# of the menu it replaced), and the compose table it was given.
+# of the menu it replaced), and the input method settings it was given.
 mkdir -p "$work/c/mibo" "$work/c/job"
 cp "$diskette"/* "$work/c/mibo/"
 cat >"$work/c/job/mark" <<MARK
 #!/bin/sh
-echo "\${XCOMPOSEFILE-none}" >>"$work/compose"
+echo "\${XCOMPOSEFILE-unset} \${XMODIFIERS-unset} \${SDL_IM_MODULE-unset} \${IBUS_ADDRESS-unset}" >>"$work/compose"
 echo "\$1 \$\$" >>"$work/marks"
 MARK
 chmod +x "$work/c/job/mark"
@@ -51,7 +52,8 @@ export MIBO_DRIVES="C=$work/c"
 
 start_xvfb
 cd "$work/c/mibo"
-XCOMPOSEFILE="$work/user.compose" ./mibo.com >/dev/null 2>"$work/loader.err" &
+unset SDL_IM_MODULE IBUS_ADDRESS
+XCOMPOSEFILE="$work/user.compose" XMODIFIERS=@im=user ./mibo.com >/dev/null 2>"$work/loader.err" &
 loader_pid=$!
 
 marks() { [ -f "$work/marks" ] && wc -l <"$work/marks" || echo 0; }
@@ -97,6 +99,6 @@ click 380 250
 expect_mark 4 second
 
 [ "$(marks)" -eq 4 ] || fail "a click started more than one program"
-[ "$(sort -u "$work/compose")" = "$work/user.compose" ] ||
-  fail "the programs were not given the user's XCOMPOSEFILE: $(sort -u "$work/compose" | tr '\n' ' ')"
+[ "$(sort -u "$work/compose")" = "$work/user.compose @im=user unset unset" ] ||
+  fail "the programs were not given the user's input method settings: $(sort -u "$work/compose" | tr '\n' ' ')"
 echo "one click test passed"
