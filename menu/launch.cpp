@@ -208,7 +208,15 @@ int check_program(int in_group) {
 void show_failed_start() {
   StartProblem problem = StartProblem::none;
   std::string name;
-  if (take_start_failure(&problem, &name)) show_cannot_start(problem, name.c_str());
+  if (!take_start_failure(&problem, &name)) return;
+  // The emulator is named by a setting, in the host's UTF-8; the other
+  // names are DOS names, already the screen's Johab.
+  if (problem == StartProblem::no_emulator) {
+    std::string johab(name.size() + 1, '\0');
+    long length = utf8_to_johab(name.c_str(), johab.data());
+    if (length >= 0) name.assign(johab.data(), size_t(length));
+  }
+  show_cannot_start(problem, name.c_str());
 }
 
 void start_program() {

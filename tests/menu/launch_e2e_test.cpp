@@ -238,6 +238,17 @@ TEST_F(LaunchEndToEnd, TheReasonLeftForTheNextMenuIsReadWithDistrust) {
       {"a FIFO", "fifo", false},
       {"a folder", "folder", false},
   };
+  // The emulator's name is the setting's UTF-8, shown as the screen's Johab.
+  std::vector<int> emulator_lines[2];
+  const std::string emulator_names[2] = {"에뮬", "\xb5\x41\xa3\x49"};  // the same two syllables in Johab
+  for (int i = 0; i < 2; ++i) {
+    std::ofstream(left, std::ios::binary) << "no-emulator /opt/" << emulator_names[i] << "/emu\n";
+    RunResult r = run("snap first.png\nkey x\nkey Esc\nkey y\n", "MIBO_LAST_LAUNCH_FAILURE='" + left.string() + "'");
+    ASSERT_EQ(r.status, EXIT_QUIT) << r.err;
+    emulator_lines[i] = message_line(snap("first.png"));
+  }
+  EXPECT_EQ(emulator_lines[0], emulator_lines[1]) << "the UTF-8 name of the emulator is not shown as Johab";
+  EXPECT_NE(emulator_lines[0], prompt);
   for (const Case& c : cases) {
     std::error_code ignored;
     fs::remove_all(left, ignored);
