@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds everything and runs every check, each failure failing the run (no
-# case is run twice): the formatting of the sources; the plain build (build/,
+# Builds everything and runs every check, each failure failing the run (a
+# case that fails is never run again to pass): the formatting of the sources; the plain build (build/,
 # Release with warnings as errors, the programs, the diskette and the
 # benchmarks as users build them, no tests); the sanitizer build (build-san/,
 # gcc) in which CTest runs every case, the end-to-end ones on its programs,

@@ -306,16 +306,7 @@ FileSetResult close_menu_files(const MenuOptions* options, std::string* failed) 
   if (put_options(options)) parts.push_back({options_name.c_str(), options_image.data(), options_image.size()});
   if (put_closing_header())
     parts.push_back({def_image.name.c_str(), def_image.pending.data(), def_image.pending.size()});
-  FileSetResult result = FileSetResult::done;
-  if (parts.size() == 1) {
-    // One file is one rename: no journal.
-    if (dos_replace_file(parts[0].name, parts[0].data, parts[0].size) != 0) {
-      *failed = parts[0].name;
-      result = FileSetResult::nothing_done;
-    }
-  } else if (parts.size() > 1) {
-    result = dos_replace_file_set(parts, failed);
-  }
+  FileSetResult result = dos_replace_file_set(parts, failed);
   if (result == FileSetResult::done) {
     def_image.saved = def_image.pending;
     return result;

@@ -237,7 +237,6 @@ bool replace_host_file(const std::string& file, const void* bytes, size_t size) 
 }
 
 bool replace_host_files(const std::string& folder, const std::vector<FilePart>& parts) {
-  if (parts.size() == 1) return replace_host_file(parts[0].file, parts[0].bytes, parts[0].size);
   std::vector<FileSetPart> set;
   for (const FilePart& part : parts) set.push_back({part.file, part.bytes, part.size});
   std::string failed;

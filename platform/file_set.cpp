@@ -180,6 +180,13 @@ int dos_finish_file_set(const std::vector<std::string>& names, std::string* fail
 
 FileSetResult host_replace_file_set(const std::string& journal, const std::vector<FileSetPart>& parts,
                                     std::string* failed) {
+  if (parts.empty()) return FileSetResult::done;
+  // One file is one whole replacement: no journal to keep it with others.
+  if (parts.size() == 1) {
+    if (host_replace_file(parts[0].file, parts[0].data, parts[0].size) == 0) return FileSetResult::done;
+    *failed = parts[0].file;
+    return FileSetResult::nothing_done;
+  }
   std::vector<JournalPart> staged;
   auto undo = [&staged]() {
     int error = errno;

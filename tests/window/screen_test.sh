@@ -113,10 +113,7 @@ stop_probe
 # The same under a window manager, where one is installed: it is asked for
 # full screen and gives it.
 wm_ready() {  # up to 30 s: a loaded machine starts a window manager slowly
-  for try in 1 2 3; do
-    wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
-  done
-  return 1
+  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 30
 }
 if command -v openbox >/dev/null 2>&1; then
   openbox >"$work/openbox.log" 2>&1 &
